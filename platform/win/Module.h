@@ -1,0 +1,34 @@
+// Loading libraries at run time.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// LoadLibraryA("X.dll") opens X.so in the program's own folder (the folder of the
+// running executable), never the current folder nor the system search path. A path
+// with a folder part is resolved through the Windows-path boundary, ".dll" replaced by
+// ".so". Returns null and sets the last error when the library is absent.
+HMODULE LoadLibraryA(LPCSTR fileName);
+#define LoadLibrary LoadLibraryA
+BOOL FreeLibrary(HMODULE module);
+
+// By name, or by ordinal when the high bits of 'procName' are zero (MAKEINTRESOURCEA).
+// Ordinals are looked up in the table a library exports under the symbol name
+// "WinOrdinalExports": an array of ORDINAL_EXPORT ended by an entry with ordinal 0.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+
+struct ORDINAL_EXPORT {
+    WORD ordinal;
+    const char* name;
+    FARPROC proc;
+};
+#define WIN_ORDINAL_TABLE_SYMBOL "WinOrdinalExports"
+
+#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
+
+// Module null means the program: its full path in Windows form. Returns the length copied.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+#define GetModuleFileName GetModuleFileNameA
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+#define GetModuleHandle GetModuleHandleA

@@ -1,0 +1,30 @@
+// The one boundary between Windows-form paths, which the program keeps in its strings,
+// and the host's paths.
+//
+// Inside the program paths keep backslashes and drive letters ("C:\Tovi\bin\Tovi.ini").
+// A host path seen by the program is given in Windows form with backslashes and no
+// drive ("/home/ann/course" reads "\home\ann\course"). Translating back:
+//   - a drive letter maps through the drive table (see SetDriveMapping);
+//   - "\" and "/" both separate, doubled separators count once;
+//   - each component is resolved without regard to case against what is on disk:
+//     an exact match first, otherwise the first of the case-insensitive matches in
+//     byte order, so that the choice is the same every time;
+//   - a component that does not exist (a file about to be created) is kept as written.
+#pragma once
+
+#include <string>
+
+// The drive table. By default it is read once from the environment variable
+// TOVI_DRIVES, a list like "C=/srv/c;D=/media/cdrom". A drive without an entry maps to
+// the folder "drive_<letter>" under the user's data folder
+// ($XDG_DATA_HOME/tovi, or ~/.local/share/tovi).
+void SetDriveMapping(char letter, const std::string& hostFolder);
+void ClearDriveMappings();
+std::string GetDriveMapping(char letter);
+
+// Windows form to a host path that can be opened.
+std::string HostPathFromWin(const char* winPath);
+inline std::string HostPathFromWin(const std::string& winPath) { return HostPathFromWin(winPath.c_str()); }
+
+// A host path to the Windows form the program works with.
+std::string WinPathFromHost(const std::string& hostPath);

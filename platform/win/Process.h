@@ -1,0 +1,53 @@
+// Starting other programs.
+#pragma once
+
+#include "platform/win/Kernel.h"
+
+struct STARTUPINFOA {
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX, dwY, dwXSize, dwYSize;
+    DWORD dwXCountChars, dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput, hStdOutput, hStdError;
+};
+typedef STARTUPINFOA STARTUPINFO;
+typedef STARTUPINFOA* LPSTARTUPINFOA;
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+
+#define CREATE_NEW_CONSOLE 0x00000010
+#define NORMAL_PRIORITY_CLASS 0x00000020
+#define DETACHED_PROCESS 0x00000008
+
+// Starts a program without a shell. The command line is split into arguments by the
+// Windows rules (quotes group, backslashes before a quote escape it). When
+// 'applicationName' is null the first argument names the program; a Windows-form path
+// goes through the path boundary and "X.exe" also finds a program named X.
+// hProcess is signalled when the program ends; GetExitCodeProcess gives STILL_ACTIVE
+// until then.
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+#define CreateProcess CreateProcessA
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
+// Splits a command line by the Windows rules; exposed for tests and for callers that
+// build argument vectors themselves.
+#include <string>
+#include <vector>
+std::vector<std::string> SplitCommandLine(const char* commandLine);
