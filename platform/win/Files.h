@@ -46,6 +46,12 @@ BOOL SetCurrentDirectoryA(LPCSTR path);
 #define GetCurrentDirectory GetCurrentDirectoryA
 #define SetCurrentDirectory SetCurrentDirectoryA
 
+// The layer's Windows folder, where bare profile names and the installer's error file
+// go: $XDG_CONFIG_HOME/tovi/windows (or ~/.config/tovi/windows), made when first asked
+// for. Returns the length, or the size needed when the buffer is too small.
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+#define GetWindowsDirectory GetWindowsDirectoryA
+
 // The temporary folder with its trailing backslash.
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
 #define GetTempPath GetTempPathA

@@ -17,24 +17,33 @@ void SetLastError(DWORD error);
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_DRIVE 15L
+#define ERROR_NOT_SAME_DEVICE 17L
 #define ERROR_NO_MORE_FILES 18L
 #define ERROR_WRITE_PROTECT 19L
 #define ERROR_NOT_READY 21L
 #define ERROR_SHARING_VIOLATION 32L
 #define ERROR_HANDLE_EOF 38L
 #define ERROR_HANDLE_DISK_FULL 39L
+#define ERROR_NOT_SUPPORTED 50L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
 #define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_BAD_EXE_FORMAT 193L
+#define ERROR_ENVVAR_NOT_FOUND 203L
+#define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define WAIT_TIMEOUT_ERROR 258L
+#define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_DIRECTORY 267L
+#define ERROR_NOT_OWNER 288L
 
 // Clocks: milliseconds since an arbitrary start, wrapping at 2^32.
 DWORD GetTickCount();
@@ -45,6 +54,11 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 void GetLocalTime(SYSTEMTIME* time);
 void GetSystemTime(SYSTEMTIME* time);
+// A headless backend may stand its own clock for GetTickCount, GetTickCount64 and
+// timeGetTime (null puts the monotonic clock back). Sleep and wait time-outs keep
+// real time.
+typedef ULONGLONG (*PFN_TICK_SOURCE)();
+void SetTickSource(PFN_TICK_SOURCE source);
 
 // Waiting
 #define INFINITE 0xFFFFFFFF
@@ -72,6 +86,8 @@ struct SECURITY_ATTRIBUTES {
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Events: manual reset stays signalled until ResetEvent; auto reset releases one waiter.
+// A named event is shared inside the process (a second creation gets the same event
+// and ERROR_ALREADY_EXISTS).
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 #define CreateEvent CreateEventA
 BOOL SetEvent(HANDLE event);
@@ -98,6 +114,10 @@ HANDLE GetCurrentThread();
 DWORD GetCurrentThreadId();
 DWORD GetThreadId(HANDLE thread);
 void ExitThread(DWORD exitCode);
+// Ends a thread made by CreateThread from outside. The thread leaves at its next
+// wait or Sleep of this layer (its stack unwinds); the call returns once it has
+// ended, or after two seconds when it is busy elsewhere, still marked to end.
+BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 
 // Critical sections: recursive locks owned by one thread.
 struct CRITICAL_SECTION {
@@ -112,7 +132,9 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section);
 
 // Mutexes. A named mutex is shared by every process of the user: when another
 // process already created it, the handle is still returned and GetLastError() gives
-// ERROR_ALREADY_EXISTS. It is released when its holder ends, however it ends.
+// ERROR_ALREADY_EXISTS. It exists while some process has it open, and a process that
+// ends, however it ends, lets go of it (and of its ownership). Waiting on a mutex that
+// another process owns polls every 10 ms.
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
 #define CreateMutex CreateMutexA
 HANDLE OpenMutexA(DWORD access, BOOL inherit, LPCSTR name);

@@ -34,8 +34,11 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
 // Starts a program without a shell. The command line is split into arguments by the
 // Windows rules (quotes group, backslashes before a quote escape it). When
-// 'applicationName' is null the first argument names the program; a Windows-form path
-// goes through the path boundary and "X.exe" also finds a program named X.
+// 'applicationName' is null the first argument names the program; an unquoted name
+// with blanks is tried at each blank, the longest that exists first. A Windows-form
+// path goes through the path boundary and "X.exe" also finds a program named X; a bare
+// name is looked for in the program's own folder, then along PATH. The child gets its
+// arguments and environment in UTF-8.
 // hProcess is signalled when the program ends; GetExitCodeProcess gives STILL_ACTIVE
 // until then.
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,

@@ -9,4 +9,5 @@
 #include "platform/win/Profile.h"
 #include "platform/win/Module.h"
 #include "platform/win/Process.h"
+#include "platform/win/Registry.h"
 #include "platform/win/CodePage.h"

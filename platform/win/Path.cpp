@@ -1,0 +1,286 @@
+#include "platform/win/Path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/PathInternal.h"
+
+namespace {
+
+struct CDriveTable {
+    std::mutex lock;
+    bool loaded = false;
+    std::map<char, std::string> folders;
+};
+
+CDriveTable& Drives()
+{
+    static CDriveTable* s_drives = new CDriveTable;
+    return *s_drives;
+}
+
+char DriveKey(char letter)
+{
+    unsigned char c = static_cast<unsigned char>(letter);
+    if (!std::isalpha(c) || c >= 0x80)
+        return 0;
+    return char(std::toupper(c));
+}
+
+std::string WithoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// Under the drive table's lock.
+void LoadDrivesFromEnvironment(CDriveTable& drives)
+{
+    if (drives.loaded)
+        return;
+    drives.loaded = true;
+    const char* list = getenv("TOVI_DRIVES");
+    if (!list)
+        return;
+    std::string text(list);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string entry = text.substr(start, end - start);
+        size_t equals = entry.find('=');
+        if (equals == 1) {
+            char key = DriveKey(entry[0]);
+            std::string folder = entry.substr(2);
+            if (key && !folder.empty())
+                drives.folders[key] = WithoutTrailingSlash(folder);
+        }
+        start = end + 1;
+    }
+}
+
+std::string UserDataFolder()
+{
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return std::string(data) + "/tovi";
+    const char* home = getenv("HOME");
+    std::string homeFolder;
+    if (home && home[0] == '/') {
+        homeFolder = home;
+    } else if (struct passwd* user = getpwuid(geteuid())) {
+        homeFolder = user->pw_dir ? user->pw_dir : "";
+    }
+    if (homeFolder.empty())
+        homeFolder = "/tmp";
+    return WithoutTrailingSlash(homeFolder) + "/.local/share/tovi";
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+std::string FoldCase(const std::string& text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        c = char(Cp1252ToLower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+bool EntryExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string JoinHost(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// The name on disk for one component in an existing folder: the exact name when it
+// exists, else the first (in byte order) of the names equal to it without regard to
+// case. Empty when none matches.
+std::string FindOnDisk(const std::string& folder, const std::string& winName)
+{
+    std::string hostName = Cp1252ToUtf8(winName);
+    if (EntryExists(JoinHost(folder.empty() ? "." : folder, hostName)))
+        return hostName;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::string();
+    const std::string wanted = FoldCase(winName);
+    std::string best;
+    while (struct dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        std::string asWin = Utf8ToCp1252(name);
+        // A name that the program's code page cannot spell cannot be the one it means.
+        if (Cp1252ToUtf8(asWin) != name)
+            continue;
+        if (FoldCase(asWin) == wanted && (best.empty() || strcmp(name, best.c_str()) < 0))
+            best = name;
+    }
+    closedir(dir);
+    return best;
+}
+
+}  // namespace
+
+void SetDriveMapping(char letter, const std::string& hostFolder)
+{
+    char key = DriveKey(letter);
+    if (!key)
+        return;
+    CDriveTable& drives = Drives();
+    std::lock_guard<std::mutex> guard(drives.lock);
+    LoadDrivesFromEnvironment(drives);
+    if (hostFolder.empty())
+        drives.folders.erase(key);
+    else
+        drives.folders[key] = WithoutTrailingSlash(hostFolder);
+}
+
+void ClearDriveMappings()
+{
+    CDriveTable& drives = Drives();
+    std::lock_guard<std::mutex> guard(drives.lock);
+    drives.loaded = true;
+    drives.folders.clear();
+}
+
+std::string GetDriveMapping(char letter)
+{
+    char key = DriveKey(letter);
+    if (!key)
+        return std::string();
+    {
+        CDriveTable& drives = Drives();
+        std::lock_guard<std::mutex> guard(drives.lock);
+        LoadDrivesFromEnvironment(drives);
+        auto it = drives.folders.find(key);
+        if (it != drives.folders.end())
+            return it->second;
+    }
+    return UserDataFolder() + "/drive_" + char(std::tolower(static_cast<unsigned char>(key)));
+}
+
+namespace winpath {
+
+bool ParseWinPath(const char* winPath, CParsedPath& parsed)
+{
+    parsed = CParsedPath();
+    if (!winPath)
+        return false;
+    std::string text(winPath);
+    size_t i = 0;
+    if (text.size() >= 2 && DriveKey(text[0]) && text[1] == ':') {
+        parsed.drive = DriveKey(text[0]);
+        parsed.absolute = true;
+        i = 2;
+    } else if (!text.empty() && IsSeparator(text[0])) {
+        parsed.absolute = true;
+    }
+    std::vector<std::string>& parts = parsed.components;
+    while (i < text.size()) {
+        while (i < text.size() && IsSeparator(text[i]))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && !IsSeparator(text[i]))
+            ++i;
+        if (i == start)
+            break;
+        std::string part = text.substr(start, i - start);
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!parsed.absolute)
+                parts.push_back(part);
+            // Above a root stays at the root, as on Windows.
+            continue;
+        }
+        // Windows drops dots and blanks at the end of a name.
+        while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+            part.pop_back();
+        if (part.empty())
+            continue;
+        parts.push_back(part);
+    }
+    parsed.trailingSeparator = !text.empty() && IsSeparator(text.back());
+    return true;
+}
+
+std::string HostRootOf(const CParsedPath& parsed)
+{
+    if (parsed.drive)
+        return GetDriveMapping(parsed.drive);
+    if (parsed.absolute)
+        return "/";
+    return std::string();
+}
+
+std::string ResolveComponents(const std::string& root, const std::vector<std::string>& components, size_t count)
+{
+    std::string host = root;
+    bool onDisk = true;
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        const std::string& part = components[i];
+        std::string name;
+        if (part == "..") {
+            name = part;
+        } else if (onDisk) {
+            name = FindOnDisk(host, part);
+            if (name.empty()) {
+                // Not there (yet): kept as written, and so is everything below it.
+                onDisk = false;
+                name = Cp1252ToUtf8(part);
+            }
+        } else {
+            name = Cp1252ToUtf8(part);
+        }
+        host = JoinHost(host, name);
+    }
+    if (host.empty())
+        return ".";
+    return host;
+}
+
+}  // namespace winpath
+
+std::string HostPathFromWin(const char* winPath)
+{
+    winpath::CParsedPath parsed;
+    if (!winpath::ParseWinPath(winPath, parsed))
+        return std::string();
+    return winpath::ResolveComponents(winpath::HostRootOf(parsed), parsed.components, parsed.components.size());
+}
+
+std::string WinPathFromHost(const std::string& hostPath)
+{
+    std::string win = Utf8ToCp1252(hostPath);
+    std::replace(win.begin(), win.end(), '/', '\\');
+    return win;
+}

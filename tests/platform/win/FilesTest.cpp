@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/win/Files.h"
+#include "platform/win/Path.h"
+#include "TempFolder.h"
+
+namespace {
+
+mode_t ModeOf(const std::string& host)
+{
+    struct stat info;
+    stat(host.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+std::vector<std::string> FindAll(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+    FindClose(find);
+    return names;
+}
+
+struct WildcardCase {
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+const WildcardCase kWildcards[] = {
+    {"*", "anything.txt", true},
+    {"*.*", "readme", true},  // "*.*" also takes names without a dot
+    {"*.*", "a.b.c", true},
+    {"*.txt", "NOTES.TXT", true},  // without regard to case
+    {"*.txt", "notes.txt.bak", false},
+    {"*.txt", "txt", false},
+    {"?.ini", "a.ini", true},
+    {"?.ini", "ab.ini", false},
+    {"?.ini", ".ini", false},  // '?' is exactly one character
+    {"a?c", "abc", true},
+    {"a?c", "ac", false},
+    {"*.", "readme", true},  // a final dot: names without an extension
+    {"*.", "read.me", false},
+    {"name.", "NAME", true},
+    {"name.*", "name", true},  // "x.*" also takes "x"
+    {"name.*", "name.ext", true},
+    {"name.*", "names", false},
+    {"*a*b*", "xxaxxbxx", true},
+    {"*a*b*", "xxbxxaxx", false},
+    {"\xC9*", "\xE9t\xE9.ini", true},  // Windows-1252 letters fold too
+    {"exact.ini", "EXACT.INI", true},
+    {"exact.ini", "exact.in", false},
+    {"", "x", false},
+};
+
+}  // namespace
+
+TEST(Files, WildcardsFollowWindowsRules)
+{
+    for (const WildcardCase& c : kWildcards)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+}
+
+TEST(Files, ReadOnlyIsTheAbsenceOfWriteBits)
+{
+    CTempFolder root;
+    root.Write("file.ini", "x");
+    chmod(root.Host("file.ini").c_str(), 0644);
+    std::string win = root.Win("FILE.INI");
+    DWORD attributes = GetFileAttributesA(win.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+
+    ASSERT_TRUE(SetFileAttributesA(win.c_str(), attributes | FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ModeOf(root.Host("file.ini")), mode_t(0444));
+    EXPECT_TRUE(GetFileAttributesA(win.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    ASSERT_TRUE(SetFileAttributesA(win.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(ModeOf(root.Host("file.ini")), mode_t(0644));  // the owner may write again
+    EXPECT_FALSE(GetFileAttributesA(win.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    chmod(root.Host("file.ini").c_str(), 0400);
+    EXPECT_TRUE(GetFileAttributesA(win.c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST(Files, AttributesOfFoldersHiddenNamesAndMissingPaths)
+{
+    CTempFolder root;
+    root.MakeFolder("Sub");
+    root.Write(".hidden", "x");
+    EXPECT_TRUE(GetFileAttributesA(root.Win("sub").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(GetFileAttributesA(root.Win(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(GetFileAttributesA(root.Win("none.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetFileAttributesA(root.Win("none\\none.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Files, ExistenceIsAskedOfTheDiskEveryTime)
+{
+    // A disc prompt polls for a marker file that appears later.
+    CTempFolder root;
+    std::string marker = root.Win("ChangeCD_Standard.ini");
+    EXPECT_EQ(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+    root.Write("changecd_standard.INI", "");
+    EXPECT_NE(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+    unlink(root.Host("changecd_standard.INI").c_str());
+    EXPECT_EQ(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Files, DeleteRefusesReadOnlyFilesAndFolders)
+{
+    CTempFolder root;
+    root.Write("locked.txt", "x");
+    root.MakeFolder("folder");
+    chmod(root.Host("locked.txt").c_str(), 0444);
+    EXPECT_FALSE(DeleteFileA(root.Win("locked.txt").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileA(root.Win("folder").c_str()));
+    chmod(root.Host("locked.txt").c_str(), 0644);
+    EXPECT_TRUE(DeleteFileA(root.Win("LOCKED.TXT").c_str()));
+    EXPECT_FALSE(DeleteFileA(root.Win("locked.txt").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(Files, FoldersAreMadeAndRemoved)
+{
+    CTempFolder root;
+    EXPECT_TRUE(CreateDirectoryA(root.Win("New").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(root.Win("new").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectoryA(root.Win("a\\b").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+    root.Write("New/f", "x");
+    EXPECT_FALSE(RemoveDirectoryA(root.Win("NEW").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DIR_NOT_EMPTY));
+    unlink(root.Host("New/f").c_str());
+    EXPECT_TRUE(RemoveDirectoryA(root.Win("NEW").c_str()));
+}
+
+TEST(Files, DirectorySearchMatchesWithoutCaseInNtfsOrder)
+{
+    CTempFolder root;
+    root.MakeFolder("Data");
+    for (const char* name : {"b.TXT", "a.txt", "c", "d.tar.gz", "Sub"})
+        root.Write(std::string("Data/") + name, "x");
+    std::string folder = root.Win("DATA");
+
+    EXPECT_EQ(FindAll(folder + "\\*.txt"), (std::vector<std::string>{"a.txt", "b.TXT"}));
+    EXPECT_EQ(FindAll(folder + "\\*.*"),
+              (std::vector<std::string>{".", "..", "a.txt", "b.TXT", "c", "d.tar.gz", "Sub"}));
+    EXPECT_EQ(FindAll(folder + "\\*."), (std::vector<std::string>{"c", "Sub"}));
+    EXPECT_EQ(FindAll(folder + "\\?.TXT"), (std::vector<std::string>{"a.txt", "b.TXT"}));
+    EXPECT_EQ(FindAll(folder + "\\A.TXT"), (std::vector<std::string>{"a.txt"}));
+
+    WIN32_FIND_DATAA data;
+    EXPECT_EQ(FindFirstFileA((folder + "\\*.bmp").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileA(root.Win("Missing\\*.*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Files, SearchReportsSizeAndFolderAttribute)
+{
+    CTempFolder root;
+    root.Write("ten.bin", "0123456789");
+    root.MakeFolder("Sub");
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(root.Win("TEN.BIN").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 10u);
+    EXPECT_FALSE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    FindClose(find);
+    find = FindFirstFileA(root.Win("sub").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "Sub");
+    EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    FindClose(find);
+}
+
+TEST(Files, TempFileNamesAreCreatedExclusivelyAndUnforeseeable)
+{
+    CTempFolder root;
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        char name[MAX_PATH];
+        UINT number = GetTempFileNameA(root.Win().c_str(), "~ATxyz", 0, name);
+        ASSERT_NE(number, 0u);
+        std::string text(name);
+        EXPECT_EQ(text.rfind(root.Win() + "\\~AT", 0), 0u) << text;  // prefix cut to three characters
+        EXPECT_EQ(text.substr(text.size() - 4), ".tmp");
+        EXPECT_NE(GetFileAttributesA(name), INVALID_FILE_ATTRIBUTES);  // the file exists already
+        names.insert(text);
+    }
+    EXPECT_EQ(names.size(), 20u);
+
+    // With a number given only the name is built, in upper-case hexadecimal.
+    char name[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameA(root.Win().c_str(), "pre", 0x1a2b, name), 0x1a2bu);
+    EXPECT_EQ(std::string(name), root.Win("pre1A2B.tmp"));
+    EXPECT_EQ(GetFileAttributesA(name), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Files, ExclusiveOpenRefusesAnExistingFile)
+{
+    CTempFolder root;
+    root.Write("planted.txt", "someone else's");
+    EXPECT_EQ(WinFopenExclusive(root.Win("planted.txt").c_str(), true), nullptr);
+    symlink(root.Host("target").c_str(), root.Host("link").c_str());
+    EXPECT_EQ(WinFopenExclusive(root.Win("link").c_str(), false), nullptr);  // not through a planted link
+    EXPECT_EQ(root.Read("target"), "");
+    FILE* file = WinFopenExclusive(root.Win("fresh.txt").c_str(), true);
+    ASSERT_NE(file, nullptr);
+    fputs("a\n", file);
+    fclose(file);
+    EXPECT_EQ(root.Read("fresh.txt"), "a\r\n");
+}
+
+TEST(Files, TextModeWritesCrLfAndReadsItBack)
+{
+    CTempFolder root;
+    std::string path = root.Win("text.txt");
+    FILE* file = WinFopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("one\ntwo\n", file);
+    fprintf(file, "%d\n", 3);
+    fclose(file);
+    EXPECT_EQ(root.Read("text.txt"), "one\r\ntwo\r\n3\r\n");
+
+    file = WinFopen(path.c_str(), "wb");
+    fputs("raw\n", file);
+    fclose(file);
+    EXPECT_EQ(root.Read("text.txt"), "raw\n");
+
+    file = WinFopen(path.c_str(), "a");
+    fputs("more\n", file);
+    fclose(file);
+    EXPECT_EQ(root.Read("text.txt"), "raw\nmore\r\n");
+}
+
+TEST(Files, TextModeReadDropsCrBeforeLfAndStopsAtCtrlZ)
+{
+    CTempFolder root;
+    root.Write("in.txt", "x\r\ny\rz\r\r\nlast\r\n\x1A" "after");
+    FILE* file = WinFopen(root.Win("IN.TXT").c_str(), "rt");
+    ASSERT_NE(file, nullptr);
+    std::string all;
+    int c;
+    while ((c = fgetc(file)) != EOF)
+        all += char(c);
+    fclose(file);
+    EXPECT_EQ(all, "x\ny\rz\r\nlast\n");
+
+    file = WinFopen(root.Win("in.txt").c_str(), "rb");
+    char raw[64];
+    size_t n = fread(raw, 1, sizeof raw, file);
+    fclose(file);
+    EXPECT_EQ(n, 21u);
+}
+
+TEST(Files, TextModeCrAtTheEndOfAReadChunkStillPairs)
+{
+    CTempFolder root;
+    std::string content(8191, 'a');
+    content += "\r\nb";
+    root.Write("big.txt", content);
+    FILE* file = WinFopen(root.Win("big.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string read(9000, '\0');
+    size_t n = fread(read.data(), 1, read.size(), file);
+    fclose(file);
+    read.resize(n);
+    EXPECT_EQ(read, std::string(8191, 'a') + "\nb");
+}
+
+TEST(Files, TextModePositionsAreFileOffsets)
+{
+    CTempFolder root;
+    root.Write("pos.txt", "ab\r\ncd\r\nef");
+    FILE* file = WinFopen(root.Win("pos.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[16];
+    ASSERT_NE(fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "ab\n");
+    long mark = ftell(file);
+    EXPECT_EQ(mark, 4);
+    ASSERT_NE(fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "cd\n");
+    fseek(file, mark, SEEK_SET);
+    ASSERT_NE(fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "cd\n");
+    fseek(file, 0, SEEK_END);
+    EXPECT_EQ(ftell(file), 10);
+    fclose(file);
+}
+
+TEST(Files, ReadOnlyFilesDoNotOpenForWriting)
+{
+    CTempFolder root;
+    root.Write("ro.txt", "keep");
+    chmod(root.Host("ro.txt").c_str(), 0444);
+    EXPECT_EQ(WinFopen(root.Win("ro.txt").c_str(), "w"), nullptr);
+    EXPECT_EQ(CreateFileA(root.Win("ro.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    FILE* file = WinFopen(root.Win("ro.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_EQ(root.Read("ro.txt"), "keep");
+}
+
+TEST(Files, HandlesReadWriteSeekAndTellSizes)
+{
+    CTempFolder root;
+    std::string path = root.Win("data.bin");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &written, nullptr));
+    EXPECT_EQ(written, 10u);
+    EXPECT_EQ(GetFileSize(file, nullptr), 10u);
+    EXPECT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
+    char buffer[8] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file, buffer, 3, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "456");
+    EXPECT_EQ(SetFilePointer(file, -2, nullptr, FILE_END), 8u);
+    ASSERT_TRUE(ReadFile(file, buffer, 8, &read, nullptr));
+    EXPECT_EQ(read, 2u);  // stops at the end
+    ASSERT_TRUE(ReadFile(file, buffer, 8, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    EXPECT_EQ(SetFilePointer(file, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
+    SetFilePointer(file, 6, nullptr, FILE_BEGIN);
+    ASSERT_TRUE(SetEndOfFile(file));
+    LARGE_INTEGER size;
+    ASSERT_TRUE(GetFileSizeEx(file, &size));
+    EXPECT_EQ(size.QuadPart, 6);
+    CloseHandle(file);
+
+    EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+    file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    CloseHandle(file);
+    EXPECT_EQ(CreateFileA(root.Win("none.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(Files, LastWriteTimeRoundTripsAndConverts)
+{
+    CTempFolder root;
+    root.Write("t.bin", "x");
+    HANDLE file =
+        CreateFileA(root.Win("t.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    // 2000-01-01 00:00:00 UTC: (946684800 + 11644473600) s in 100 ns units.
+    const unsigned long long ticks = 125911584000000000ull;
+    FILETIME written{DWORD(ticks & 0xFFFFFFFF), DWORD(ticks >> 32)};
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    FILETIME lastWrite;
+    ASSERT_TRUE(GetFileTime(file, nullptr, nullptr, &lastWrite));
+    CloseHandle(file);
+    EXPECT_EQ(CompareFileTime(&lastWrite, &written), 0);
+
+    SYSTEMTIME st;
+    ASSERT_TRUE(FileTimeToSystemTime(&lastWrite, &st));
+    EXPECT_EQ(st.wYear, 2000);
+    EXPECT_EQ(st.wMonth, 1);
+    EXPECT_EQ(st.wDay, 1);
+    EXPECT_EQ(st.wDayOfWeek, 6);  // a Saturday
+    EXPECT_EQ(st.wHour, 0);
+
+    SYSTEMTIME leap = {2024, 2, 0, 29, 13, 45, 30, 250};
+    FILETIME ft;
+    ASSERT_TRUE(SystemTimeToFileTime(&leap, &ft));
+    SYSTEMTIME back;
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
+    EXPECT_EQ(back.wYear, 2024);
+    EXPECT_EQ(back.wMonth, 2);
+    EXPECT_EQ(back.wDay, 29);
+    EXPECT_EQ(back.wDayOfWeek, 4);  // a Thursday
+    EXPECT_EQ(back.wMinute, 45);
+    EXPECT_EQ(back.wMilliseconds, 250);
+    SYSTEMTIME bad = {2023, 2, 0, 29, 0, 0, 0, 0};
+    EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft));
+}
+
+TEST(Files, CopyAndMoveFollowWindowsRules)
+{
+    CTempFolder root;
+    root.Write("src.txt", "source");
+    root.Write("other.txt", "other");
+    chmod(root.Host("src.txt").c_str(), 0444);
+    EXPECT_FALSE(CopyFileA(root.Win("src.txt").c_str(), root.Win("other.txt").c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+    EXPECT_FALSE(CopyFileA(root.Win("src.txt").c_str(), root.Win("SRC.TXT").c_str(), FALSE));
+    EXPECT_EQ(root.Read("src.txt"), "source");  // never copied onto itself
+    ASSERT_TRUE(CopyFileA(root.Win("SRC.txt").c_str(), root.Win("copy.txt").c_str(), TRUE));
+    EXPECT_EQ(root.Read("copy.txt"), "source");
+    EXPECT_TRUE(GetFileAttributesA(root.Win("copy.txt").c_str()) & FILE_ATTRIBUTE_READONLY);  // attributes go along
+
+    EXPECT_FALSE(MoveFileA(root.Win("other.txt").c_str(), root.Win("copy.txt").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    chmod(root.Host("src.txt").c_str(), 0644);
+    ASSERT_TRUE(MoveFileExA(root.Win("other.txt").c_str(), root.Win("SRC.TXT").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(root.Read("src.txt"), "other");
+    // A rename that only changes letter case changes it.
+    ASSERT_TRUE(MoveFileA(root.Win("src.txt").c_str(), root.Win("Src.Txt").c_str()));
+    EXPECT_EQ(root.Read("Src.Txt"), "other");
+    EXPECT_NE(access(root.Host("src.txt").c_str(), F_OK), 0);
+}
+
+TEST(Files, FullPathNamesAndCurrentFolder)
+{
+    CTempFolder root;
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_TRUE(SetCurrentDirectoryA(root.Win().c_str()));
+    char buffer[MAX_PATH * 4];
+    DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    EXPECT_EQ(std::string(buffer, n), root.Win());
+    EXPECT_EQ(GetCurrentDirectoryA(2, buffer), n + 1);  // the size needed
+
+    LPSTR filePart = nullptr;
+    n = GetFullPathNameA("sub\\..\\Tovi.ini", sizeof buffer, buffer, &filePart);
+    EXPECT_EQ(std::string(buffer, n), root.Win("Tovi.ini"));
+    ASSERT_NE(filePart, nullptr);
+    EXPECT_STREQ(filePart, "Tovi.ini");
+    n = GetFullPathNameA("C:\\Tovi\\.\\bin\\\\x\\..\\", sizeof buffer, buffer, &filePart);
+    EXPECT_EQ(std::string(buffer, n), "C:\\Tovi\\bin\\");
+    EXPECT_EQ(filePart, nullptr);
+    ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST(Files, FreeSpaceAndTempFolder)
+{
+    CTempFolder root;
+    ULARGE_INTEGER freeToCaller, total, totalFree;
+    ASSERT_TRUE(GetDiskFreeSpaceExA(root.Win().c_str(), &freeToCaller, &total, &totalFree));
+    EXPECT_GT(total.QuadPart, 0u);
+    EXPECT_LE(freeToCaller.QuadPart, totalFree.QuadPart);
+    EXPECT_LE(totalFree.QuadPart, total.QuadPart);
+    EXPECT_FALSE(GetDiskFreeSpaceExA(root.Win("missing\\deeper").c_str(), &freeToCaller, nullptr, nullptr));
+
+    char temp[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof temp, temp);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(temp[n - 1], '\\');
+    EXPECT_NE(GetFileAttributesA(temp) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
