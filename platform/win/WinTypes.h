@@ -242,4 +242,5 @@ struct SYSTEMTIME {
 };
 typedef SYSTEMTIME* LPSYSTEMTIME;
 
-typedef INT_PTR(WINAPI* FARPROC)();
+// A generic function pointer; cast it to the real signature (no warning from void(*)()).
+typedef void(WINAPI* FARPROC)();

@@ -1,0 +1,10 @@
+// Globals that start-up writes once and the rest of the program only reads.
+#pragma once
+
+// The world now shown: 1 Home, 2 City, 3 World; the course level, 1 until set.
+void SetCurrentWorld(int world);
+int GetCurrentWorld();
+
+// Percentage of the full sample range (32767) the mascot's lips follow; 70 until set.
+void SetMaximumAmplitude(int percent);
+int GetMaximumAmplitude();
