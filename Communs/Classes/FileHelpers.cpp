@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/win/CodePage.h"
 #include "platform/win/Crt.h"
 #include "platform/win/Files.h"
 #include "platform/win/Kernel.h"
@@ -48,7 +49,10 @@ bool ListEntries(const CString& pattern, std::vector<FoundEntry>& entries)
         return false;
     do {
         if (!IsDotEntry(data.cFileName))
-            entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            // A link to a folder is removed or copied as a link: walking into it would
+            // reach files outside the tree.
+            entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                                                   (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0});
     } while (FindNextFileA(find, &data));
     FindClose(find);
     return true;
@@ -220,6 +224,25 @@ CString MakeRelativePath(CString baseDirectory, CString path)
 bool IsUncPath(CString name)
 {
     return name.GetLength() >= 3 && name[0] == '\\' && name[1] == '\\';
+}
+
+int GetDriveKind(CString path)
+{
+    if (path.GetLength() >= 2 && path[0] == '\\' && path[1] == '\\')
+        return 3;
+    char letter = char(Cp1252ToUpper(static_cast<unsigned char>(path.GetAt(0))));
+    if (letter < 'A' || letter > 'Z')
+        return 0;
+    char root[] = "C:\\";
+    root[0] = letter;
+    switch (GetDriveTypeA(root)) {
+    case DRIVE_REMOVABLE: return letter <= 'B' ? 1 : 5;
+    case DRIVE_FIXED:
+    case DRIVE_RAMDISK: return 2;
+    case DRIVE_REMOTE: return 3;
+    case DRIVE_CDROM: return 4;
+    default: return 0;
+    }
 }
 
 bool FileExists(CString name)

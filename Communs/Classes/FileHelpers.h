@@ -23,6 +23,8 @@ bool HasFileExtension(CString path, CString extension);
 CString GetParentDirectory(CString path);
 CString MakeRelativePath(CString baseDirectory, CString path);
 bool IsUncPath(CString name);
+// 0 unknown, 1 floppy drive, 2 fixed disk, 3 network, 4 CD-ROM drive, 5 other removable drive.
+int GetDriveKind(CString path);
 // Drive "X:", directory with its trailing backslash, name, extension with its dot.
 void SplitPath(CString path, CString& drive, CString& directory, CString& name, CString& extension);
 

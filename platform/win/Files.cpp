@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -14,7 +15,9 @@
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/win/CodePage.h"
@@ -242,6 +245,11 @@ DWORD AttributesFromStat(const struct stat& info, const std::string& hostPath)
     std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
     if (name.size() > 1 && name[0] == '.' && name != "..")
         attributes |= FILE_ATTRIBUTE_HIDDEN;
+    // A symbolic link reads as a reparse point, so that tree walks do not follow it
+    // out of the tree they were asked to delete or copy.
+    struct stat link;
+    if (!hostPath.empty() && lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
@@ -623,6 +631,70 @@ DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart)
     if (result == full.size() && filePart && !parsed.trailingSeparator && !parsed.components.empty())
         *filePart = buffer + (full.size() - parsed.components.back().size());
     return result;
+}
+
+namespace {
+
+// Whether the block device holding a file is marked removable (a USB stick, a card).
+bool IsOnRemovableDevice(dev_t device)
+{
+    char path[128];
+    snprintf(path, sizeof path, "/sys/dev/block/%u:%u", major(device), minor(device));
+    char resolved[PATH_MAX];
+    if (!realpath(path, resolved))
+        return false;
+    // A partition's own folder has no "removable"; its disk is the parent folder.
+    for (std::string folder = resolved; folder.size() > 1;) {
+        FILE* f = fopen((folder + "/removable").c_str(), "r");
+        if (f) {
+            int flag = fgetc(f);
+            fclose(f);
+            return flag == '1';
+        }
+        size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            break;
+        folder.erase(slash);
+    }
+    return false;
+}
+
+}  // namespace
+
+UINT GetDriveTypeA(LPCSTR rootPath)
+{
+    std::string host;
+    if (!rootPath || !*rootPath) {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd))
+            return DRIVE_NO_ROOT_DIR;
+        host = cwd;
+    } else {
+        host = HostPathFromWin(rootPath);
+    }
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return DRIVE_NO_ROOT_DIR;
+    struct statfs fs;
+    if (statfs(host.c_str(), &fs) != 0)
+        return DRIVE_UNKNOWN;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9660:      // ISO 9660
+    case 0x15013346:  // UDF
+        return DRIVE_CDROM;
+    case 0x6969:      // NFS
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0x65735546:  // FUSE (sshfs and the like)
+        return DRIVE_REMOTE;
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+        return DRIVE_RAMDISK;
+    default:
+        break;
+    }
+    return IsOnRemovableDevice(info.st_dev) ? DRIVE_REMOVABLE : DRIVE_FIXED;
 }
 
 BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,

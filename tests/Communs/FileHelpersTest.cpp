@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <string>
@@ -255,6 +257,28 @@ TEST_F(FileHelpersDisk, DeleteDirectoryTree)
     EXPECT_TRUE(m_folder.Exists("u"));
     EXPECT_FALSE(m_folder.Exists("u\\v"));
     EXPECT_FALSE(DeleteDirectoryContents(Dir("missing")));
+}
+
+TEST_F(FileHelpersDisk, DeletingATreeLeavesWhatItsLinksPointAt)
+{
+    m_folder.Write("keep\\progress.his", "child");
+    m_folder.MakeDirectory("t");
+    std::filesystem::create_directory_symlink(m_folder.Host("keep"), m_folder.Host("t/link"));
+    EXPECT_TRUE(DeleteDirectoryTree(Win("t")));
+    EXPECT_FALSE(m_folder.Exists("t"));
+    EXPECT_EQ(m_folder.Read("keep\\progress.his"), "child");
+}
+
+TEST_F(FileHelpersDisk, DriveKinds)
+{
+    SetDriveMapping('Q', m_folder.Host());
+    SetDriveMapping('R', m_folder.Host("absent"));
+    EXPECT_EQ(GetDriveKind("\\\\server\\share\\x"), 3);
+    EXPECT_EQ(GetDriveKind("q:\\data"), 2);  // a folder on this machine's disk (or RAM disk)
+    EXPECT_EQ(GetDriveKind("R:\\"), 0);      // no root folder
+    EXPECT_EQ(GetDriveKind("1:\\"), 0);
+    EXPECT_EQ(GetDriveKind(""), 0);
+    ClearDriveMappings();
 }
 
 TEST_F(FileHelpersDisk, RemoveDirectoryIfNoFiles)
