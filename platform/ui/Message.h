@@ -1,0 +1,110 @@
+// Messages and message queues. Every thread that owns windows (or calls the functions below)
+// has one queue. Retrieval follows Windows: sent messages are handled first (inside
+// GetMessage, PeekMessage and a waiting SendMessage, at any depth of nested loops), then the
+// first posted message, then WM_QUIT once PostQuitMessage was called and nothing is posted,
+// then input, then WM_PAINT, then WM_TIMER (one per timer however many periods passed).
+#pragma once
+
+#include "platform/win/WinTypes.h"
+#include "platform/ui/Window.h"
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_CANCELMODE 0x001F
+#define WM_SETCURSOR 0x0020
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_KEYFIRST 0x0100
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_KEYLAST 0x0109
+#define WM_COMMAND 0x0111
+#define WM_TIMER 0x0113
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSELAST 0x0209
+#define WM_CAPTURECHANGED 0x0215
+#define WM_USER 0x0400
+#define WM_APP 0x8000
+
+// Hit-test codes (low word of WM_SETCURSOR's lParam, result of WM_NCHITTEST).
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;  // GetTickCount when the message was posted or the input happened
+    POINT pt;    // pointer position (desktop coordinates) at that time
+};
+typedef MSG* LPMSG;
+typedef MSG* PMSG;
+
+// Mouse messages carry client coordinates as two signed 16-bit values.
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+
+// Posting is safe from any thread; the message goes to the queue of the window's thread
+// (a null window posts to the calling thread). Fails for a window that does not exist.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#define PostMessage PostMessageA
+void PostQuitMessage(int exitCode);
+
+// On the window's own thread the procedure is called at once. From another thread the
+// message waits in the receiver's queue until the receiver retrieves messages; meanwhile
+// the sender handles messages sent to itself. The result is 0 when the window does not
+// exist, or when it or its thread goes away before answering.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#define SendMessage SendMessageA
+
+// window: null for every message of the thread, (HWND)-1 for thread messages only, else that
+// window's. first and last: a range of message numbers, both 0 for all.
+// GetMessage waits; it returns 0 for WM_QUIT and -1 for a window filter naming no window.
+BOOL GetMessageA(LPMSG message, HWND window, UINT first, UINT last);
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
+// WM_PAINT stays whatever the flags say, until the window is validated.
+BOOL PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT removeFlags);
+#define GetMessage GetMessageA
+#define PeekMessage PeekMessageA
+
+// WM_KEYDOWN of Backspace, Tab, Enter, Escape and of Ctrl with a letter posts the WM_CHAR
+// that the key makes. Printable characters reach the queue as WM_CHAR input by themselves
+// (the keyboard layout's characters, in Windows-1252), right after their key-down.
+BOOL TranslateMessage(const MSG* message);
+// Calls the window's procedure (or, for WM_TIMER, the timer's procedure). Returns its result.
+LRESULT DispatchMessageA(const MSG* message);
+#define DispatchMessage DispatchMessageA
+
+// Registered messages: the same name (compared without regard to case) always gives the
+// same number, in 0xC000..0xFFFF; 0 for an empty name.
+UINT RegisterWindowMessageA(LPCSTR name);
+#define RegisterWindowMessage RegisterWindowMessageA
