@@ -24,6 +24,9 @@ public:
     void SetPoint(int newX, int newY) { x = newX; y = newY; }
     void Offset(int dx, int dy) { x += dx; y += dy; }
     void Offset(POINT p) { Offset(p.x, p.y); }
+    // Exact overloads keep CPoint == CPoint from matching a reversed candidate too.
+    bool operator==(const CPoint& p) const { return x == p.x && y == p.y; }
+    bool operator!=(const CPoint& p) const { return !(*this == p); }
     bool operator==(POINT p) const { return x == p.x && y == p.y; }
     bool operator!=(POINT p) const { return !(*this == p); }
     CPoint& operator+=(POINT p) { x += p.x; y += p.y; return *this; }
@@ -42,6 +45,8 @@ public:
     explicit CSize(POINT p) { cx = p.x; cy = p.y; }
 
     void SetSize(int newCX, int newCY) { cx = newCX; cy = newCY; }
+    bool operator==(const CSize& s) const { return cx == s.cx && cy == s.cy; }
+    bool operator!=(const CSize& s) const { return !(*this == s); }
     bool operator==(SIZE s) const { return cx == s.cx && cy == s.cy; }
     bool operator!=(SIZE s) const { return !(*this == s); }
     CSize& operator+=(SIZE s) { cx += s.cx; cy += s.cy; return *this; }
@@ -131,6 +136,8 @@ public:
         return true;
     }
 
+    bool operator==(const CRect& r) const { return EqualRect(&r); }
+    bool operator!=(const CRect& r) const { return !EqualRect(&r); }
     bool operator==(const RECT& r) const { return EqualRect(&r); }
     bool operator!=(const RECT& r) const { return !EqualRect(&r); }
     CRect& operator=(const RECT& r) { CopyRect(&r); return *this; }
