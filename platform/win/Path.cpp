@@ -183,6 +183,9 @@ std::string GetDriveMapping(char letter)
         if (it != drives.folders.end())
             return it->second;
     }
+    // Z: is the host's whole file system, so a host path has a drive like any full path.
+    if (key == DriveKey('Z'))
+        return "/";
     return UserDataFolder() + "/drive_" + char(std::tolower(static_cast<unsigned char>(key)));
 }
 
@@ -282,5 +285,9 @@ std::string WinPathFromHost(const std::string& hostPath)
 {
     std::string win = Utf8ToCp1252(hostPath);
     std::replace(win.begin(), win.end(), '/', '\\');
+    // A full host path reads as a full path on Z:, so that it never looks like a
+    // root-relative name ("\Common\...") that code places under a content root.
+    if (!win.empty() && win[0] == '\\')
+        win = "Z:" + win;
     return win;
 }

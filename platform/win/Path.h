@@ -2,8 +2,9 @@
 // and the host's paths.
 //
 // Inside the program paths keep backslashes and drive letters ("C:\Tovi\bin\Tovi.ini").
-// A host path seen by the program is given in Windows form with backslashes and no
-// drive ("/home/ann/course" reads "\home\ann\course"). Translating back:
+// A host path seen by the program is given in Windows form on drive Z:, which stands
+// for the host's whole file system ("/home/ann/course" reads "Z:\home\ann\course"),
+// so full paths always carry a drive, as on Windows. Translating back:
 //   - a drive letter maps through the drive table (see SetDriveMapping);
 //   - "\" and "/" both separate, doubled separators count once;
 //   - each component is resolved without regard to case against what is on disk:
@@ -17,7 +18,7 @@
 // The drive table. By default it is read once from the environment variable
 // TOVI_DRIVES, a list like "C=/srv/c;D=/media/cdrom". A drive without an entry maps to
 // the folder "drive_<letter>" under the user's data folder
-// ($XDG_DATA_HOME/tovi, or ~/.local/share/tovi).
+// ($XDG_DATA_HOME/tovi, or ~/.local/share/tovi), except Z:, which maps to "/".
 void SetDriveMapping(char letter, const std::string& hostFolder);
 void ClearDriveMappings();
 std::string GetDriveMapping(char letter);

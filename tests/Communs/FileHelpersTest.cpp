@@ -189,8 +189,8 @@ TEST_F(FileHelpersDisk, CreateDirectoryTree)
 {
     EXPECT_FALSE(CreateDirectoryTree("nobackslash"));
     EXPECT_FALSE(CreateDirectoryTree(""));
-    // A host folder in Windows form begins with a single backslash.
-    EXPECT_EQ(Win()[0], '\\');
+    // A host folder in Windows form is a full path on Z:.
+    EXPECT_EQ(Win().Left(3), "Z:\\");
     EXPECT_TRUE(CreateDirectoryTree(Win("a\\b\\c")));
     EXPECT_TRUE(m_folder.Exists("a\\b\\c"));
     EXPECT_TRUE(CreateDirectoryTree(Dir("a\\b\\c")));  // existing levels are fine

@@ -116,10 +116,10 @@ TEST(Helpers, CurrentDirectoryHasNoTrailingBackslash)
     GetCurrentDirectoryPath(current);
     EXPECT_EQ(std::string(current.GetString()), folder.Win("Data"));
 
-    // The root: its one backslash is removed.
+    // The root of a drive: its one backslash is removed.
     ASSERT_EQ(chdir("/"), 0);
     GetCurrentDirectoryPath(current);
-    EXPECT_EQ(current, "");
+    EXPECT_EQ(current, "Z:");
     EXPECT_EQ(chdir(previous.c_str()), 0);
 }
 

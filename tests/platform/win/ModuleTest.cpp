@@ -77,7 +77,7 @@ TEST(Module, ProgramPathIsInWindowsForm)
     char path[MAX_PATH * 4];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     ASSERT_GT(n, 0u);
-    EXPECT_EQ(path[0], '\\');
+    EXPECT_EQ(std::string(path, 3), "Z:\\");
     EXPECT_EQ(std::string(path).substr(n - 19), "\\platform_win_tests");
     char small[4];
     EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), 4u);  // cut, as Windows does

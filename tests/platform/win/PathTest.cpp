@@ -97,9 +97,12 @@ TEST(Path, DriveTableEntriesAndDefault)
 
 TEST(Path, HostPathsReadInWindowsForm)
 {
-    EXPECT_EQ(WinPathFromHost("/home/ann/course"), "\\home\\ann\\course");
+    EXPECT_EQ(WinPathFromHost("/home/ann/course"), "Z:\\home\\ann\\course");
+    EXPECT_EQ(WinPathFromHost("/"), "Z:\\");
     EXPECT_EQ(WinPathFromHost("rel/dir"), "rel\\dir");
-    EXPECT_EQ(WinPathFromHost("/data/\xC3\x89l\xC3\xA8ve"), "\\data\\\xC9l\xE8ve");
+    EXPECT_EQ(WinPathFromHost("/data/\xC3\x89l\xC3\xA8ve"), "Z:\\data\\\xC9l\xE8ve");
+    // Z: maps back to the host's root unless the drive table says otherwise.
+    EXPECT_EQ(HostPathFromWin("z:\\home\\ann"), "/home/ann");
 }
 
 TEST(Path, RelativePathsStayRelative)

@@ -34,7 +34,8 @@ public:
     // The same folder in the program's Windows form.
     std::string Win(const std::string& relative = std::string()) const
     {
-        std::string win = m_path;
+        // Full host paths read as paths on Z:.
+        std::string win = "Z:" + m_path;
         for (char& c : win)
             if (c == '/')
                 c = '\\';
