@@ -1,6 +1,7 @@
 // The course's tracing library. It writes every line it receives to the file named
-// by the environment variable TOVI_TRACE_FILE (appended to, read when TraceInit runs),
-// or to standard error when that is unset or cannot be opened, one line per call:
+// by the environment variable TOVI_TRACE_FILE (appended to, read when TraceInit runs;
+// "-" is standard error), one line per call; without it the lines are only kept for
+// TraceShowTraceList, so that every program and tool beside the library stays quiet:
 //     <level> <source file>(<line>): <text>
 // A text's own trailing line breaks are kept; a line break ends every line. Calls
 // may come from any thread. TraceShowTraceList writes the last lines received to
@@ -33,7 +34,7 @@ void CloseOutput()
 
 FILE* Output()
 {
-    return s_output ? s_output : stderr;
+    return s_output;
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ TRACE_EXPORT void TraceInit(int /*flags*/)
     std::lock_guard<std::mutex> guard(s_lock);
     CloseOutput();
     const char* name = std::getenv("TOVI_TRACE_FILE");
-    if (name && *name) {
+    if (name && std::string(name) == "-") {
+        s_output = stderr;
+    } else if (name && *name) {
         s_output = std::fopen(name, "a");
         s_ownsOutput = s_output != nullptr;
     }
@@ -63,9 +66,10 @@ TRACE_EXPORT void TraceMessage(int level, const char* sourceFile, int line, cons
     if (entry.empty() || entry.back() != '\n')
         entry += '\n';
     std::lock_guard<std::mutex> guard(s_lock);
-    FILE* out = Output();
-    std::fwrite(entry.data(), 1, entry.size(), out);
-    std::fflush(out);
+    if (FILE* out = Output()) {
+        std::fwrite(entry.data(), 1, entry.size(), out);
+        std::fflush(out);
+    }
     s_recent.push_back(entry);
     if (s_recent.size() > kKeptLines)
         s_recent.pop_front();

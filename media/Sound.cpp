@@ -1,0 +1,777 @@
+#include "media/Sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/Helpers.h"
+#include "app/Trace.h"
+#include "media/Conversions.h"
+#include "media/DirectSoundDevice.h"
+#include "media/Mp3Frame.h"
+#include "media/SoundChannels.h"
+#include "platform/audio/Acm.h"
+#include "platform/audio/Mmio.h"
+#include "platform/audio/PlaySound.h"
+#include "platform/mfc/File.h"
+#include "platform/win/Kernel.h"
+
+namespace {
+
+const DWORD kBufferFlags = DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GLOBALFOCUS |
+                           DSBCAPS_GETCURRENTPOSITION2;
+const DWORD kWaitMs = 10000;
+// Volume of each level, in hundredths of a decibel from the buffer as created.
+const LONG kLevelVolume[4] = {0, -1000, -1300, -500};
+// The bytes of a file looked at for its first MPEG frame.
+const DWORD kHeaderScan = 65536;
+// A format record is at most 18 bytes and 65,535 extra ones; a larger "fmt " chunk is
+// not a sound file.
+const DWORD kMaxFormatChunk = sizeof(WAVEFORMATEX) + 65535;
+
+MPEGLAYER3WAVEFORMAT FixedMp3Format()
+{
+    MPEGLAYER3WAVEFORMAT f = {};
+    f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    f.wfx.nChannels = 1;
+    f.wfx.nSamplesPerSec = 22050;
+    f.wfx.nAvgBytesPerSec = 8000;
+    f.wfx.nBlockAlign = 1;
+    f.wfx.wBitsPerSample = 0;
+    f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+    f.wID = MPEGLAYER3_ID_MPEG;
+    f.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+    f.nBlockSize = 1;
+    f.nFramesPerBlock = 1;
+    f.nCodecDelay = 1393;
+    return f;
+}
+
+bool HasExtension(const CString& path, const char* extension)
+{
+    return path.GetLength() >= 4 && path.Right(4).CompareNoCase(extension) == 0;
+}
+
+DWORD EvenBelow(DWORD value)
+{
+    return value & ~DWORD(1);
+}
+
+// The first bytes of a file, for its frame header.
+std::vector<BYTE> ReadHead(const CString& path, DWORD bytes)
+{
+    std::vector<BYTE> head;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return head;
+    try {
+        head.resize(bytes);
+        head.resize(file.Read(head.data(), bytes));
+    } catch (CFileException* e) {
+        e->Delete();
+        head.clear();
+    }
+    return head;
+}
+
+void PutLE(BYTE* at, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = BYTE(value >> (8 * i));
+}
+
+}  // namespace
+
+CSound::CSound() : CMedium("")
+{
+    Init();
+}
+
+CSound::CSound(CString name, DWORD streamSeconds) : CMedium("")
+{
+    Init();
+    Open(name, streamSeconds);
+}
+
+CSound::~CSound()
+{
+    Stop();
+    ReleaseInterfaces();
+    if (m_finished)
+        CloseHandle(m_finished);
+}
+
+void CSound::Init()
+{
+    m_finished = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    m_pBuffer = nullptr;
+    m_bufferSize = 0;
+    m_dataSize = 0;
+    m_volumeLevel = 0;
+}
+
+void CSound::ReleaseInterfaces()
+{
+    if (m_pBuffer) {
+        m_pBuffer->Release();
+        m_pBuffer = nullptr;
+    }
+}
+
+BOOL CSound::Open(CString name, DWORD streamSeconds)
+{
+    if (name.IsEmpty())
+        return FALSE;
+    Stop();
+    m_extension.Empty();
+    m_name = name;
+    if (HasExtension(name, ".mp3") || HasExtension(name, ".wav")) {
+        m_extension = HasExtension(name, ".mp3") ? ".mp3" : ".wav";
+        m_path = FindMediaFile(name);
+    } else {
+        const CString wave = FindMediaFile(name + ".wav");
+        if (IsFile(wave)) {
+            m_path = wave;
+            m_extension = ".wav";
+        } else {
+            m_path = FindMediaFile(name + ".mp3");
+            m_extension = ".mp3";
+        }
+    }
+    if (!IsFile(m_path))
+        return FALSE;
+    IDirectSound* directSound = GetDirectSound();
+    if (!directSound)
+        return TRUE;  // PlaySound plays the file
+    // Streaming goes through a multimedia stream this system does not have.
+    if (streamSeconds > 0)
+        return FALSE;
+
+    ReleaseInterfaces();
+    m_volumeLevel = 0;
+    if (m_extension == ".mp3") {
+        Decode();
+        if (m_pcmSize == 0 || m_pcmFormat.empty()) {
+            FreeBuffers();
+            TOVI_TRACE(2, "Unload : %s", (LPCSTR)m_path);
+            return FALSE;
+        }
+        const WAVEFORMATEX* format = GetPcmFormat();
+        if (!CreateBuffer(format, m_pcmSize)) {
+            FreeBuffers();
+            return FALSE;
+        }
+        void* part1 = nullptr;
+        void* part2 = nullptr;
+        DWORD bytes1 = 0, bytes2 = 0;
+        if (FAILED(m_pBuffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, DSBLOCK_ENTIREBUFFER))) {
+            FreeBuffers();
+            ReleaseInterfaces();
+            return FALSE;
+        }
+        std::memcpy(part1, m_pcm.data(), std::min(bytes1, m_pcmSize));
+        m_pBuffer->Unlock(part1, bytes1, part2, bytes2);
+        FreeBuffers();
+        return TRUE;
+    }
+
+    HMMIO file = mmioOpenA(m_path.GetBuffer(), nullptr, MMIO_READ | MMIO_ALLOCBUF);
+    m_path.ReleaseBuffer();
+    if (!file)
+        return FALSE;
+    BOOL result = FALSE;
+    MMCKINFO riff = {};
+    MMCKINFO chunk = {};
+    riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+    std::vector<BYTE> format;
+    if (mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF) == MMSYSERR_NOERROR) {
+        chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
+        if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && chunk.cksize <= kMaxFormatChunk) {
+            format.assign(std::max<size_t>((chunk.cksize + 3) & ~DWORD(3), sizeof(WAVEFORMATEX)), 0);
+            const LONG wanted = LONG(chunk.cksize);
+            if (mmioRead(file, reinterpret_cast<HPSTR>(format.data()), wanted) == wanted &&
+                reinterpret_cast<WAVEFORMATEX*>(format.data())->wFormatTag == WAVE_FORMAT_PCM &&
+                mmioAscend(file, &chunk, 0) == MMSYSERR_NOERROR) {
+                chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
+                if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR) {
+                    // A chunk that says more than the file holds gets what it holds.
+                    const LONG end = mmioSeek(file, 0, SEEK_END);
+                    mmioSeek(file, LONG(chunk.dwDataOffset), SEEK_SET);
+                    if (end >= 0 && DWORD(end) >= chunk.dwDataOffset)
+                        chunk.cksize = std::min<DWORD>(chunk.cksize, DWORD(end) - chunk.dwDataOffset);
+                    result = TRUE;
+                }
+            }
+        }
+    }
+    if (result) {
+        result = FALSE;
+        if (CreateBuffer(reinterpret_cast<WAVEFORMATEX*>(format.data()), chunk.cksize)) {
+            void* part1 = nullptr;
+            void* part2 = nullptr;
+            DWORD bytes1 = 0, bytes2 = 0;
+            if (SUCCEEDED(m_pBuffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, DSBLOCK_ENTIREBUFFER))) {
+                mmioRead(file, static_cast<HPSTR>(part1), LONG(bytes1));
+                m_pBuffer->Unlock(part1, bytes1, part2, bytes2);
+                result = TRUE;
+            } else {
+                // A buffer that cannot be filled would play noise or nothing.
+                ReleaseInterfaces();
+            }
+        }
+    }
+    mmioClose(file, 0);
+    return result;
+}
+
+BOOL CSound::CreateBuffer(const WAVEFORMATEX* format, DWORD bytes)
+{
+    IDirectSound* directSound = GetDirectSound();
+    if (!directSound || !format)
+        return FALSE;
+    std::vector<BYTE> copy(reinterpret_cast<const BYTE*>(format),
+                           reinterpret_cast<const BYTE*>(format) + sizeof(WAVEFORMATEX));
+    DSBUFFERDESC desc = {};
+    desc.dwSize = 36;
+    desc.dwFlags = kBufferFlags;
+    desc.dwBufferBytes = bytes;
+    desc.lpwfxFormat = reinterpret_cast<WAVEFORMATEX*>(copy.data());
+    if (FAILED(directSound->CreateSoundBuffer(&desc, &m_pBuffer, nullptr))) {
+        m_pBuffer = nullptr;
+        return FALSE;
+    }
+    m_bufferSize = bytes;
+    m_dataSize = bytes;
+
+    IDirectSoundNotify* notify = nullptr;
+    if (SUCCEEDED(m_pBuffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) {
+        DSBPOSITIONNOTIFY position = {DSBPN_OFFSETSTOP, m_finished};
+        notify->SetNotificationPositions(1, &position);
+        notify->Release();
+    }
+    return TRUE;
+}
+
+void CSound::Play(BOOL loop)
+{
+    if (!GetDirectSound()) {
+        if (!m_path.IsEmpty())
+            PlaySoundA(m_path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+        return;
+    }
+    if (!m_pBuffer)
+        return;
+    ResetEvent(m_finished);
+    // A buffer of a released device no longer plays; it must not count as playing.
+    if (FAILED(m_pBuffer->Play(0, 0, loop ? DSBPLAY_LOOPING : 0)))
+        SetEvent(m_finished);
+}
+
+void CSound::Stop()
+{
+    if (!GetDirectSound()) {
+        // Only a sound that was opened to play can be the one PlaySound plays.
+        if (!m_extension.IsEmpty())
+            PlaySoundA("", nullptr, SND_PURGE);
+        return;
+    }
+    if (m_pBuffer) {
+        m_pBuffer->Stop();
+        m_pBuffer->SetCurrentPosition(0);
+    }
+    SetEvent(m_finished);
+}
+
+void CSound::Wait()
+{
+    if (GetDirectSound())
+        WaitForSingleObject(m_finished, kWaitMs);
+}
+
+BOOL CSound::IsPlaying()
+{
+    return GetDirectSound() && WaitForSingleObject(m_finished, 0) != WAIT_OBJECT_0;
+}
+
+void CSound::PlayAndWait(BOOL loop)
+{
+    if (!GetDirectSound()) {
+        if (!m_path.IsEmpty())
+            PlaySoundA(m_path, nullptr, SND_FILENAME | SND_NODEFAULT);
+        return;
+    }
+    Play(loop);
+    Wait();
+}
+
+void CSound::Pause()
+{
+    if (m_pBuffer)
+        m_pBuffer->Stop();
+}
+
+int CSound::GetAmplitude()
+{
+    if (!m_pBuffer)
+        return 0;
+    DWORD play = 0, write = 0;
+    if (FAILED(m_pBuffer->GetCurrentPosition(&play, &write)))
+        return 0;
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    DWORD bytes1 = 0, bytes2 = 0;
+    if (FAILED(m_pBuffer->Lock(play & ~DWORD(1), 400, &part1, &bytes1, &part2, &bytes2, 0)))
+        return 0;
+    long long sum = 0;
+    DWORD count = 0;
+    auto add = [&](const void* part, DWORD bytes) {
+        const BYTE* p = static_cast<const BYTE*>(part);
+        for (DWORD i = 0; p && i + 1 < bytes; i += 2) {
+            sum += std::abs(int(short(p[i] | (p[i + 1] << 8))));
+            ++count;
+        }
+    };
+    add(part1, bytes1);
+    add(part2, bytes2);
+    m_pBuffer->Unlock(part1, bytes1, part2, bytes2);
+    return count ? int(sum / count) : 0;
+}
+
+void CSound::SetVolumeLevel(int level)
+{
+    if (level == m_volumeLevel || level < 0 || level > 3 || m_volumeLevel < 0 || m_volumeLevel > 3 || !m_pBuffer)
+        return;
+    LONG volume = 0;
+    if (FAILED(m_pBuffer->GetVolume(&volume)))
+        return;
+    volume += kLevelVolume[level] - kLevelVolume[m_volumeLevel];
+    volume = std::clamp<LONG>(volume, DSBVOLUME_MIN, DSBVOLUME_MAX);
+    m_pBuffer->SetVolume(volume);
+    m_volumeLevel = level;
+}
+
+void CSound::SavePosition()
+{
+    if (m_pBuffer)
+        m_pBuffer->GetCurrentPosition(&g_musicPosition[0], &g_musicPosition[1]);
+}
+
+void CSound::RestorePosition()
+{
+    if (m_pBuffer)
+        m_pBuffer->SetCurrentPosition(g_musicPosition[0]);
+}
+
+// Decoding
+
+void CSound::SetDecodeFormat(DWORD samplesPerSec, WORD channels)
+{
+    m_decodeRate = samplesPerSec;
+    m_decodeChannels = channels;
+}
+
+const WAVEFORMATEX* CSound::GetPcmFormat() const
+{
+    return m_pcmFormat.empty() ? nullptr : reinterpret_cast<const WAVEFORMATEX*>(m_pcmFormat.data());
+}
+
+void CSound::SetPcmSize(DWORD bytes)
+{
+    m_pcmSize = std::min<DWORD>(bytes, DWORD(m_pcm.size()));
+}
+
+void CSound::ClearDecoding()
+{
+    m_fileSize = 0;
+    m_formatSize = 0;
+    m_sourceDataSize = 0;
+    m_sourceDataOffset = 0;
+    m_duration = 0;
+    m_sourceBytesPerSecond = 0.0f;
+    m_sourceFormat.clear();
+    m_pcmFormat.clear();
+    m_rangeStart = 0;
+    m_rangeEnd = 0;
+}
+
+void CSound::FreeBuffers()
+{
+    m_sourceFormat.clear();
+    m_pcmFormat.clear();
+    m_pcm.clear();
+    m_pcm.shrink_to_fit();
+    m_pcmSize = 0;
+}
+
+void CSound::DecodeFile(CString path)
+{
+    m_path = path;
+    Decode();
+}
+
+BOOL CSound::OpenSource()
+{
+    ClearDecoding();
+    if (!IsFile(m_path)) {
+        const CString mp3 = m_path.Left(std::max(m_path.GetLength() - 4, 0)) + ".mp3";
+        if (!IsFile(mp3))
+            return FALSE;
+        m_path = mp3;
+    }
+    {
+        CFile file;
+        if (!file.Open(m_path, CFile::modeRead | CFile::shareDenyNone))
+            return FALSE;
+        m_fileSize = file.GetLength();
+    }
+
+    DWORD formatChunkSize = 0;
+    if (HasExtension(m_path, ".mp3")) {
+        MPEGLAYER3WAVEFORMAT f = FixedMp3Format();
+        m_sourceFormat.assign(reinterpret_cast<BYTE*>(&f), reinterpret_cast<BYTE*>(&f) + sizeof(f));
+    } else {
+        HMMIO file = mmioOpenA(m_path.GetBuffer(), nullptr, MMIO_READ | MMIO_ALLOCBUF);
+        m_path.ReleaseBuffer();
+        if (!file)
+            return FALSE;
+        bool ok = false;
+        MMCKINFO riff = {};
+        MMCKINFO chunk = {};
+        riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+        if (mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF) == MMSYSERR_NOERROR) {
+            chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
+            if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && chunk.cksize <= kMaxFormatChunk) {
+                formatChunkSize = chunk.cksize;
+                m_sourceFormat.assign(std::max<size_t>(chunk.cksize, sizeof(WAVEFORMATEX)), 0);
+                const LONG wanted = LONG(chunk.cksize);
+                if (mmioRead(file, reinterpret_cast<HPSTR>(m_sourceFormat.data()), wanted) == wanted &&
+                    mmioAscend(file, &chunk, 0) == MMSYSERR_NOERROR) {
+                    chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
+                    if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR) {
+                        m_sourceDataOffset = std::min(chunk.dwDataOffset, m_fileSize);
+                        m_sourceDataSize = std::min(chunk.cksize, m_fileSize - m_sourceDataOffset);
+                        ok = true;
+                    }
+                }
+            }
+        }
+        mmioClose(file, 0);
+        if (!ok) {
+            m_sourceFormat.clear();
+            return FALSE;
+        }
+        WAVEFORMATEX* source = reinterpret_cast<WAVEFORMATEX*>(m_sourceFormat.data());
+        if (source->wFormatTag == WAVE_FORMAT_PCM)
+            source->cbSize = 0;
+    }
+    WAVEFORMATEX* source = reinterpret_cast<WAVEFORMATEX*>(m_sourceFormat.data());
+
+    if (source->wFormatTag == WAVE_FORMAT_PCM) {
+        m_formatSize = formatChunkSize;
+        // Bytes per second count every channel, so that a stereo file lasts as long as it plays.
+        m_sourceBytesPerSecond = float(source->nSamplesPerSec) * float(source->nChannels) *
+                                 float(source->wBitsPerSample) / 8.0f;
+        m_pcmFormat = m_sourceFormat;
+        if (m_sourceBytesPerSecond <= 0.0f) {
+            FreeBuffers();
+            return FALSE;
+        }
+        m_duration = ToInt(double(m_sourceDataSize) * 1000.0 / m_sourceBytesPerSecond);
+        if (m_decodeRate || m_decodeChannels) {
+            WAVEFORMATEX* pcm = reinterpret_cast<WAVEFORMATEX*>(m_pcmFormat.data());
+            if (m_decodeRate)
+                pcm->nSamplesPerSec = m_decodeRate;
+            if (m_decodeChannels)
+                pcm->nChannels = m_decodeChannels;
+            pcm->wBitsPerSample = 16;
+            pcm->nBlockAlign = WORD(pcm->nChannels * 2);
+            pcm->nAvgBytesPerSec = pcm->nSamplesPerSec * pcm->nBlockAlign;
+        }
+        return TRUE;
+    }
+
+    if (source->wFormatTag == WAVE_FORMAT_MPEGLAYER3) {
+        if (!g_mp3CodecReady) {
+            FreeBuffers();
+            return FALSE;
+        }
+        // The stream's own rate and channels, as the codec will decode them.
+        const std::vector<BYTE> head = ReadHead(m_path, kHeaderScan);
+        MP3_STREAM_INFO info;
+        if (FindMp3StreamInfo(head.data(), DWORD(head.size()), &info)) {
+            source->nSamplesPerSec = info.samplesPerSec;
+            source->nChannels = info.channels;
+            source->nAvgBytesPerSec = info.bitRate / 8;
+        }
+        m_formatSize = 0;
+        m_sourceDataOffset = 0;
+        m_sourceDataSize = m_fileSize > 384 ? m_fileSize - 384 : 0;
+        m_sourceBytesPerSecond = float(source->nAvgBytesPerSec);
+        m_duration = m_sourceBytesPerSecond > 0.0f
+                         ? ToInt(double(m_sourceDataSize) * 1000.0 / m_sourceBytesPerSecond)
+                         : 0;
+        m_pcmFormat = m_sourceFormat;
+        WAVEFORMATEX* pcm = reinterpret_cast<WAVEFORMATEX*>(m_pcmFormat.data());
+        pcm->wFormatTag = WAVE_FORMAT_PCM;
+        if (m_decodeRate)
+            pcm->nSamplesPerSec = m_decodeRate;
+        if (m_decodeChannels)
+            pcm->nChannels = m_decodeChannels;
+        pcm->nBlockAlign = WORD(pcm->nChannels * 2);
+        pcm->nAvgBytesPerSec = pcm->nSamplesPerSec * pcm->nBlockAlign;
+        pcm->cbSize = 0;
+        pcm->wBitsPerSample = 16;
+        return TRUE;
+    }
+
+    m_sourceBytesPerSecond = 0.0f;
+    m_duration = 0;
+    FreeBuffers();
+    return FALSE;
+}
+
+void CSound::SetRange(int startMs, int endMs)
+{
+    int start = std::clamp(startMs, 0, std::max(m_duration, 0));
+    int end = endMs < 0 ? m_duration : std::min(endMs, m_duration);
+    if (end < start) {
+        start = 0;
+        end = m_duration;
+    }
+    m_rangeStart = start;
+    m_rangeEnd = end;
+}
+
+void CSound::SetRangeFraction(float start, float end)
+{
+    SetRange(ToInt(float(m_duration) * start), ToInt(float(m_duration) * end));
+}
+
+DWORD CSound::GetRangeStartByte() const
+{
+    const float rate = float(ToDword(m_sourceBytesPerSecond));
+    const float seconds = float(m_rangeStart) / 1000.0f;
+    return m_sourceDataOffset + EvenBelow(ToDword(seconds * rate));
+}
+
+DWORD CSound::GetRangeBytes() const
+{
+    const float rate = float(ToDword(m_sourceBytesPerSecond));
+    const float seconds = float(m_rangeEnd - m_rangeStart) / 1000.0f;
+    return EvenBelow(ToDword(seconds * rate));
+}
+
+DWORD CSound::GetPcmBytesPerSecond() const
+{
+    const WAVEFORMATEX* pcm = GetPcmFormat();
+    return pcm ? pcm->nAvgBytesPerSec : 0;
+}
+
+float CSound::GetExpansionRatio() const
+{
+    return m_sourceBytesPerSecond > 0.0f ? float(GetPcmBytesPerSecond()) / m_sourceBytesPerSecond : 0.0f;
+}
+
+BOOL CSound::IsSourcePcm() const
+{
+    return !m_sourceFormat.empty() &&
+           reinterpret_cast<const WAVEFORMATEX*>(m_sourceFormat.data())->wFormatTag == WAVE_FORMAT_PCM;
+}
+
+BOOL CSound::IsSourceMp3() const
+{
+    return !m_sourceFormat.empty() &&
+           reinterpret_cast<const WAVEFORMATEX*>(m_sourceFormat.data())->wFormatTag == WAVE_FORMAT_MPEGLAYER3;
+}
+
+BOOL CSound::Decode()
+{
+    m_pcm.clear();
+    m_pcmSize = 0;
+    if (!OpenSource())
+        return FALSE;
+    SetRangeFraction(0.0f, 1.0f);
+    DWORD length = GetRangeBytes();
+    DWORD offset = GetRangeStartByte();
+    const bool mp3 = IsSourceMp3();
+    const bool whole = m_rangeStart == 0 && m_rangeEnd == m_duration;
+    if (whole && !mp3) {
+        // Whole milliseconds would leave the last fraction of one out.
+        offset = m_sourceDataOffset;
+        length = m_sourceDataSize;
+    }
+    if (mp3) {
+        if (whole) {
+            // The whole file: the codec finds its frames, and the last ones count too.
+            offset = 0;
+            length = m_fileSize;
+        } else {
+            length += 384;
+            offset = offset > m_sourceDataOffset + 192 ? offset - 192 : m_sourceDataOffset;
+        }
+    }
+    if (offset > m_fileSize)
+        offset = m_fileSize;
+    length = std::min(length, m_fileSize - offset);
+
+    const double expected = double(length) * double(GetExpansionRatio()) * 1.1;
+    const DWORD capacity = ToDword(std::min(expected, double(0x7FFFFFFF)));
+
+    auto fail = [this]() {
+        m_pcm.clear();
+        m_pcm.shrink_to_fit();
+        m_pcmSize = 0;
+        return FALSE;
+    };
+
+    std::vector<BYTE> input;
+    {
+        CFile file;
+        if (!file.Open(m_path, CFile::modeRead | CFile::shareDenyNone))
+            return fail();
+        try {
+            if (file.Seek(LONG(offset), CFile::begin) != LONG(offset))
+                return fail();
+            input.resize(length);
+            input.resize(file.Read(input.data(), length));
+        } catch (CFileException* e) {
+            e->Delete();
+            return fail();
+        }
+    }
+
+    if (!mp3) {
+        if (input.empty())
+            return fail();
+        const WAVEFORMATEX* source = reinterpret_cast<const WAVEFORMATEX*>(m_sourceFormat.data());
+        const WAVEFORMATEX* pcm = GetPcmFormat();
+        if (source->nSamplesPerSec == pcm->nSamplesPerSec && source->nChannels == pcm->nChannels &&
+            source->wBitsPerSample == pcm->wBitsPerSample) {
+            m_pcm.swap(input);
+            m_pcmSize = DWORD(m_pcm.size());
+            return TRUE;
+        }
+        m_pcm.assign(std::max<DWORD>(capacity, 4096), 0);
+        DWORD produced = 0;
+        if (!Convert(input.data(), DWORD(input.size()), m_pcm, nullptr, &produced) || produced == 0)
+            return fail();
+        m_pcmSize = produced;
+        return TRUE;
+    }
+
+    TOVI_TRACE(2, "Fich: %s", (LPCSTR)m_path);
+    WAVEFORMATEX* source = reinterpret_cast<WAVEFORMATEX*>(m_sourceFormat.data());
+    WAVEFORMATEX* pcm = reinterpret_cast<WAVEFORMATEX*>(m_pcmFormat.data());
+    if (acmStreamOpen(nullptr, nullptr, source, pcm, nullptr, 0, 0, ACM_STREAMOPENF_QUERY) != MMSYSERR_NOERROR) {
+        TOVI_TRACE(2, "CAN_CONVERT  %s", (LPCSTR)m_path);
+        return fail();
+    }
+    if (input.empty())
+        return fail();
+    m_pcm.assign(std::max<DWORD>(capacity, 4096), 0);
+    DWORD produced = 0;
+    if (!Convert(input.data(), DWORD(input.size()), m_pcm, nullptr, &produced) || produced == 0) {
+        TOVI_TRACE(2, "ConverLoadedFormatToReplayWithCodec = %d", 0);
+        return fail();
+    }
+    TOVI_TRACE(2, "Res_Convert = %d", 1);
+    m_pcmSize = produced;
+    // The length is what the codec gave, not what the bit rate promised.
+    if (pcm->nAvgBytesPerSec)
+        m_duration = ToInt(double(m_pcmSize) * 1000.0 / pcm->nAvgBytesPerSec);
+    SetRange(0, m_duration);
+    return TRUE;
+}
+
+BOOL CSound::Convert(const BYTE* input, DWORD inputSize, std::vector<BYTE>& output, DWORD* sourceLeft,
+                     DWORD* produced)
+{
+    if (sourceLeft)
+        *sourceLeft = 0;
+    if (produced)
+        *produced = 0;
+    if (!input || !inputSize || m_sourceFormat.empty() || m_pcmFormat.empty())
+        return FALSE;
+    if (output.empty())
+        output.resize(4096);
+    HACMSTREAM stream = nullptr;
+    if (acmStreamOpen(&stream, nullptr, reinterpret_cast<WAVEFORMATEX*>(m_sourceFormat.data()),
+                      reinterpret_cast<WAVEFORMATEX*>(m_pcmFormat.data()), nullptr, 0, 0,
+                      ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR)
+        return FALSE;
+
+    ACMSTREAMHEADER header = {};
+    header.cbStruct = sizeof(header);
+    header.pbSrc = const_cast<BYTE*>(input);
+    header.cbSrcLength = inputSize;
+    header.pbDst = output.data();
+    header.cbDstLength = DWORD(output.size());
+    if (acmStreamPrepareHeader(stream, &header, 0) != MMSYSERR_NOERROR) {
+        acmStreamClose(stream, 0);
+        return FALSE;
+    }
+    DWORD total = 0;
+    DWORD used = 0;
+    bool ok = true;
+    for (bool first = true;; first = false) {
+        if (acmStreamConvert(stream, &header, 0) != MMSYSERR_NOERROR) {
+            ok = false;
+            break;
+        }
+        if (first)
+            used = header.cbSrcLengthUsed;
+        total += header.cbDstLengthUsed;
+        if (header.cbDstLengthUsed < header.cbDstLength)
+            break;
+        // The block is full: what did not fit waits in the stream.
+        if (output.size() > 0x3FFFFFFF) {
+            ok = false;
+            break;
+        }
+        output.resize(output.size() * 2);
+        header.pbSrc = nullptr;
+        header.cbSrcLength = 0;
+        header.pbDst = output.data() + total;
+        header.cbDstLength = DWORD(output.size()) - total;
+    }
+    acmStreamUnprepareHeader(stream, &header, 0);
+    acmStreamClose(stream, 0);
+    if (!ok)
+        return FALSE;
+    if (sourceLeft)
+        *sourceLeft = inputSize - used;
+    if (produced)
+        *produced = total;
+    return TRUE;
+}
+
+BOOL CSound::SaveAsWave(CString path)
+{
+    if (m_pcmFormat.empty())
+        return FALSE;
+    const DWORD formatSize = DWORD(m_pcmFormat.size());
+    const DWORD dataSize = std::min<DWORD>(m_pcmSize, DWORD(m_pcm.size()));
+    BYTE header[28];
+    std::memcpy(header, "RIFF", 4);
+    PutLE(header + 4, dataSize + formatSize + 20);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    PutLE(header + 16, formatSize);
+    BYTE data[8];
+    std::memcpy(data, "data", 4);
+    PutLE(data + 4, dataSize);
+    CFile file;
+    try {
+        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+            return FALSE;
+        file.Write(header, 20);
+        file.Write(m_pcmFormat.data(), formatSize);
+        file.Write(data, 8);
+        if (dataSize)
+            file.Write(m_pcm.data(), dataSize);
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}
