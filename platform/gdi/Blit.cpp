@@ -286,7 +286,8 @@ inline void Normalise(int& start, int& extent, bool& mirror)
 }  // namespace
 
 void GdiBlitPixels(const GdiPixels& dest, int x, int y, int width, int height, const GdiPixels* source,
-                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop, COLORREF pattern)
+                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop, COLORREF pattern,
+                   const RECT* clip)
 {
     BYTE op = BYTE(rop >> 16);
     bool usesSource = GdiRopUsesSource(rop);
@@ -311,6 +312,12 @@ void GdiBlitPixels(const GdiPixels& dest, int x, int y, int width, int height, c
         right = dest.width;
     if (bottom > dest.height)
         bottom = dest.height;
+    if (clip) {
+        left = left > clip->left ? left : clip->left;
+        top = top > clip->top ? top : clip->top;
+        right = right < clip->right ? right : clip->right;
+        bottom = bottom < clip->bottom ? bottom : clip->bottom;
+    }
     if (left >= right || top >= bottom)
         return;
 
@@ -417,6 +424,43 @@ void GdiWriteValue(const GdiPixels& pixels, int x, int y, DWORD value)
     WriteRaw(pixels.bitCount, RowOf(pixels, y), x, value);
 }
 
+DWORD GdiReadValue(const GdiPixels& pixels, int x, int y)
+{
+    return ReadRaw(pixels.bitCount, RowOf(pixels, y), x);
+}
+
+void GdiFillSpan(const GdiPixels& pixels, int x0, int x1, int y, DWORD value)
+{
+    BYTE* row = RowOf(pixels, y);
+    switch (pixels.bitCount) {
+    case 32: {
+        BYTE b = BYTE(value), g = BYTE(value >> 8), r = BYTE(value >> 16);
+        for (BYTE* p = row + 4 * size_t(x0); p < row + 4 * size_t(x1); p += 4) {
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+        }
+        break;
+    }
+    case 24: {
+        BYTE b = BYTE(value), g = BYTE(value >> 8), r = BYTE(value >> 16);
+        for (BYTE* p = row + 3 * size_t(x0); p < row + 3 * size_t(x1); p += 3) {
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+        }
+        break;
+    }
+    case 8:
+        std::memset(row + x0, int(value & 0xFF), size_t(x1 - x0));
+        break;
+    default:
+        for (int x = x0; x < x1; ++x)
+            WriteRaw(pixels.bitCount, row, x, value);
+        break;
+    }
+}
+
 namespace {
 
 bool TargetOf(HDC hdc, GdiPixels* pixels, GdiDeviceContext** context = nullptr)
@@ -427,6 +471,30 @@ bool TargetOf(HDC hdc, GdiPixels* pixels, GdiDeviceContext** context = nullptr)
     if (context)
         *context = dc;
     return true;
+}
+
+// A blit into a DC, once per rectangle of its clip region.
+void BlitClipped(GdiDeviceContext* dc, const GdiPixels& target, int x, int y, int width, int height,
+                 const GdiPixels* source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    if (!dc->m_clipped) {
+        GdiBlitPixels(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop,
+                      dc->m_brush->m_color);
+        return;
+    }
+    for (const RECT& r : dc->m_clip)
+        GdiBlitPixels(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop,
+                      dc->m_brush->m_color, &r);
+}
+
+bool InClip(const GdiDeviceContext* dc, int x, int y)
+{
+    if (!dc->m_clipped)
+        return true;
+    for (const RECT& r : dc->m_clip)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -449,8 +517,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         return FALSE;
     if (GdiRopUsesPattern(rop) && dc->m_brush->m_null)
         return TRUE;
-    GdiBlitPixels(target, x, y, width, height, usesSource ? &from : nullptr, sourceX, sourceY, sourceWidth,
-                  sourceHeight, rop, dc->m_brush->m_color);
+    BlitClipped(dc, target, x, y, width, height, usesSource ? &from : nullptr, sourceX, sourceY, sourceWidth,
+                sourceHeight, rop);
     return TRUE;
 }
 
@@ -477,8 +545,7 @@ int StretchDIBits(HDC dest, int x, int y, int width, int height, int sourceX, in
             sourceY = from.height - 2 - sourceY - sourceHeight;
     }
     if (!(GdiRopUsesPattern(rop) && dc->m_brush->m_null))
-        GdiBlitPixels(target, x, y, width, height, &from, sourceX, sourceY, sourceWidth, sourceHeight, rop,
-                      dc->m_brush->m_color);
+        BlitClipped(dc, target, x, y, width, height, &from, sourceX, sourceY, sourceWidth, sourceHeight, rop);
     return from.height;
 }
 
@@ -486,7 +553,8 @@ int SetDIBitsToDevice(HDC dest, int x, int y, DWORD width, DWORD height, int sou
                       UINT firstScan, UINT scanCount, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     GdiPixels target;
-    if (usage != DIB_RGB_COLORS || !TargetOf(dest, &target) || !info || !bits)
+    GdiDeviceContext* dc;
+    if (usage != DIB_RGB_COLORS || !TargetOf(dest, &target, &dc) || !info || !bits)
         return 0;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biHeight == LONG(0x80000000))
@@ -513,15 +581,16 @@ int SetDIBitsToDevice(HDC dest, int x, int y, DWORD width, DWORD height, int sou
     long long bandY = pictureTop - bandTop;
     if (bandY < -0x7FFFFFFFLL || bandY > 0x7FFFFFFFLL)
         return 0;
-    GdiBlitPixels(target, x, y, int(width), int(height), &from, sourceX, int(bandY), int(width), int(height),
-                  SRCCOPY, 0);
+    BlitClipped(dc, target, x, y, int(width), int(height), &from, sourceX, int(bandY), int(width), int(height),
+                SRCCOPY);
     return int(scanCount);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
     GdiPixels p;
-    if (!TargetOf(hdc, &p) || x < 0 || y < 0 || x >= p.width || y >= p.height)
+    GdiDeviceContext* dc;
+    if (!TargetOf(hdc, &p, &dc) || x < 0 || y < 0 || x >= p.width || y >= p.height || !InClip(dc, x, y))
         return CLR_INVALID;
     return GdiReadColor(p, x, y);
 }
@@ -529,7 +598,8 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     GdiPixels p;
-    if (!TargetOf(hdc, &p) || x < 0 || y < 0 || x >= p.width || y >= p.height)
+    GdiDeviceContext* dc;
+    if (!TargetOf(hdc, &p, &dc) || x < 0 || y < 0 || x >= p.width || y >= p.height || !InClip(dc, x, y))
         return CLR_INVALID;
     DWORD value = GdiNearestValue(p, color);
     if (p.bitCount == 32)

@@ -6,6 +6,7 @@
 // refused instead of misread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -84,6 +85,52 @@ public:
     bool m_null;
 };
 
+class GdiPen : public GdiObject {
+public:
+    GdiPen(UINT style, int width, COLORREF color)
+        : GdiObject(OBJ_PEN), m_style(style), m_width(width), m_color(color)
+    {
+    }
+    UINT m_style;  // PS_SOLID or PS_NULL
+    int m_width;
+    COLORREF m_color;
+};
+
+// A set of pixels as disjoint rectangles, in bands from top to bottom: the rectangles of
+// one band share their top and bottom and run from left to right without touching, and
+// no two neighbouring bands with the same spans touch.
+class GdiRegion : public GdiObject {
+public:
+    GdiRegion() : GdiObject(OBJ_REGION) {}
+    std::vector<RECT> m_rects;
+};
+
+// The rectangles of the pixels in a op b (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF), banded.
+std::vector<RECT> GdiCombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
+// Any rectangles (overlapping, empty) as a banded set.
+std::vector<RECT> GdiNormaliseRects(const std::vector<RECT>& rects);
+// NULLREGION, SIMPLEREGION or COMPLEXREGION for a banded set, and its bounds.
+int GdiRegionKind(const std::vector<RECT>& rects);
+RECT GdiRegionBounds(const std::vector<RECT>& rects);
+
+class GdiFontFace;
+
+// A logical font. The face it uses is found on first use, so that fonts made before
+// their file is added still find it.
+class GdiFont : public GdiObject {
+public:
+    explicit GdiFont(const LOGFONTA& logFont);
+    ~GdiFont() override;
+    // The realised font, with the font lock held (FontEngine.h); NULL only when no face
+    // at all can be opened.
+    GdiFontFace* Face();
+    LOGFONTA m_logFont;
+
+private:
+    bool m_realised = false;
+    std::unique_ptr<GdiFontFace> m_face;
+};
+
 // The state every device context has. A derived class says where its pixels are.
 class GdiDeviceContext : public GdiObject {
 public:
@@ -100,9 +147,21 @@ public:
     static GdiDeviceContext* FromHandle(HDC hdc);
     HDC Hdc() { return reinterpret_cast<HDC>(static_cast<GdiObject*>(this)); }
 
+    // The rectangles drawing may touch: the clip region within the pixels.
+    std::vector<RECT> DrawableRects(const GdiPixels& pixels) const;
+
     GdiBrush* m_brush;
     GdiPalette* m_palette;
+    GdiPen* m_pen;
+    GdiFont* m_font;
     int m_mapMode = MM_TEXT;
+    COLORREF m_textColor = 0;
+    COLORREF m_bkColor = 0x00FFFFFF;
+    int m_bkMode = OPAQUE;
+    UINT m_textAlign = 0;
+    POINT m_position = {0, 0};
+    bool m_clipped = false;      // whether there is a clip region
+    std::vector<RECT> m_clip;    // banded, in device pixels
 };
 
 // A memory DC: draws into the bitmap selected into it.
@@ -122,12 +181,16 @@ private:
 GdiBitmap* GdiStockBitmap();
 GdiBrush* GdiStockBrush(int index);
 GdiPalette* GdiStockPalette();
+GdiPen* GdiStockPen(int index);    // WHITE_PEN, BLACK_PEN, NULL_PEN
+GdiFont* GdiStockFont(int index);  // ANSI_VAR_FONT, SYSTEM_FONT, DEFAULT_GUI_FONT
 
 // The blit engine behind BitBlt, StretchBlt, PatBlt and the DIB functions: a destination
 // rectangle (negative sizes mirror) from a source rectangle of the given pixels (NULL
 // when the operation takes no source), combined with the pattern colour.
+// With clip, only destination pixels inside that rectangle change.
 void GdiBlitPixels(const GdiPixels& dest, int x, int y, int width, int height, const GdiPixels* source,
-                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop, COLORREF pattern);
+                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop, COLORREF pattern,
+                   const RECT* clip = nullptr);
 // Whether a raster operation reads the source (or the pattern).
 inline bool GdiRopUsesSource(DWORD rop)
 {
@@ -147,3 +210,7 @@ UINT GdiDibColorCount(const BITMAPINFOHEADER& header);
 COLORREF GdiReadColor(const GdiPixels& pixels, int x, int y);
 DWORD GdiNearestValue(const GdiPixels& pixels, COLORREF color);
 void GdiWriteValue(const GdiPixels& pixels, int x, int y, DWORD value);
+DWORD GdiReadValue(const GdiPixels& pixels, int x, int y);
+// A run of pixels of row y from x0 to x1 - 1 set to one value; a 32-bit pixel keeps its
+// fourth byte.
+void GdiFillSpan(const GdiPixels& pixels, int x0, int x1, int y, DWORD value);

@@ -1,5 +1,7 @@
 // GDI over pixel memory: bitmaps (DIB sections and device-dependent bitmaps), memory
-// device contexts, palettes, solid brushes and the blits between them.
+// device contexts, palettes, solid brushes and the blits between them. Pens, lines and
+// fills (Draw.h), regions and clipping (Region.h) and fonts and text (Text.h) come with
+// this header. Everything drawn through a DC keeps to its clip region.
 //
 // A device context draws into pixel rows of 1, 4, 8, 16 (5-5-5), 24 or 32 bits per pixel.
 // Pixels written through a DC are the bytes a DIB section's bits pointer sees and the
@@ -221,3 +223,7 @@ int SetDIBitsToDevice(HDC dest, int x, int y, DWORD width, DWORD height, int sou
 // colour actually set (the nearest table entry in an indexed bitmap), or -1 outside.
 COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Text.h"

@@ -91,16 +91,37 @@ GdiPixels GdiBitmap::Pixels()
 }
 
 GdiDeviceContext::GdiDeviceContext(DWORD type)
-    : GdiObject(type), m_brush(GdiStockBrush(WHITE_BRUSH)), m_palette(GdiStockPalette())
+    : GdiObject(type), m_brush(GdiStockBrush(WHITE_BRUSH)), m_palette(GdiStockPalette()),
+      m_pen(GdiStockPen(BLACK_PEN)), m_font(GdiStockFont(SYSTEM_FONT))
 {
     m_brush->m_selectCount++;
     m_palette->m_selectCount++;
+    m_pen->m_selectCount++;
+    m_font->m_selectCount++;
 }
 
 GdiDeviceContext::~GdiDeviceContext()
 {
     m_brush->m_selectCount--;
     m_palette->m_selectCount--;
+    m_pen->m_selectCount--;
+    m_font->m_selectCount--;
+}
+
+std::vector<RECT> GdiDeviceContext::DrawableRects(const GdiPixels& pixels) const
+{
+    RECT all = {0, 0, pixels.width, pixels.height};
+    if (!m_clipped)
+        return {all};
+    std::vector<RECT> rects;
+    rects.reserve(m_clip.size());
+    for (const RECT& c : m_clip) {
+        RECT r = {c.left > 0 ? c.left : 0, c.top > 0 ? c.top : 0, c.right < all.right ? c.right : all.right,
+                  c.bottom < all.bottom ? c.bottom : all.bottom};
+        if (r.left < r.right && r.top < r.bottom)
+            rects.push_back(r);
+    }
+    return rects;
 }
 
 GdiDeviceContext* GdiDeviceContext::FromHandle(HDC hdc)
@@ -171,6 +192,52 @@ GdiBrush* GdiStockBrush(int index)
     return s_brushes[index];
 }
 
+GdiPen* GdiStockPen(int index)
+{
+    static GdiPen* s_pens[3] = {};
+    static bool s_made = [] {
+        s_pens[0] = new GdiPen(PS_SOLID, 0, RGB(255, 255, 255));
+        s_pens[1] = new GdiPen(PS_SOLID, 0, RGB(0, 0, 0));
+        s_pens[2] = new GdiPen(PS_NULL, 0, 0);
+        for (GdiPen* p : s_pens)
+            p->MarkStock();
+        return true;
+    }();
+    (void)s_made;
+    if (index < WHITE_PEN || index > NULL_PEN)
+        return nullptr;
+    return s_pens[index - WHITE_PEN];
+}
+
+GdiFont* GdiStockFont(int index)
+{
+    static GdiFont* s_fonts[3] = {};
+    static bool s_made = [] {
+        // The system font is a bold sans-serif face with a 16-pixel cell; the other two
+        // are the normal weight at the sizes of dialogs.
+        LOGFONTA lf = {};
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_BOLD;
+        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        s_fonts[1] = new GdiFont(lf);
+        lf.lfHeight = -12;
+        lf.lfWeight = FW_NORMAL;
+        s_fonts[0] = new GdiFont(lf);
+        lf.lfHeight = -11;
+        s_fonts[2] = new GdiFont(lf);
+        for (GdiFont* f : s_fonts)
+            f->MarkStock();
+        return true;
+    }();
+    (void)s_made;
+    switch (index) {
+    case ANSI_VAR_FONT: return s_fonts[0];
+    case SYSTEM_FONT: return s_fonts[1];
+    case DEFAULT_GUI_FONT: return s_fonts[2];
+    default: return nullptr;
+    }
+}
+
 GdiPalette* GdiStockPalette()
 {
     static GdiPalette* s_palette = [] {
@@ -197,6 +264,20 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
+namespace {
+
+template <class T>
+HGDIOBJ Swap(T*& slot, T* object)
+{
+    T* previous = slot;
+    slot = object;
+    object->m_selectCount++;
+    previous->m_selectCount--;
+    return previous->Handle();
+}
+
+}  // namespace
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     GdiDeviceContext* dc = GdiDeviceContext::FromHandle(hdc);
@@ -206,13 +287,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     switch (o->Type()) {
     case OBJ_BITMAP:
         return dc->SelectBitmap(static_cast<GdiBitmap*>(o));
-    case OBJ_BRUSH: {
-        GdiBrush* previous = dc->m_brush;
-        dc->m_brush = static_cast<GdiBrush*>(o);
-        dc->m_brush->m_selectCount++;
-        previous->m_selectCount--;
-        return previous->Handle();
-    }
+    case OBJ_BRUSH:
+        return Swap(dc->m_brush, static_cast<GdiBrush*>(o));
+    case OBJ_PEN:
+        return Swap(dc->m_pen, static_cast<GdiPen*>(o));
+    case OBJ_FONT:
+        return Swap(dc->m_font, static_cast<GdiFont*>(o));
+    case OBJ_REGION:
+        // Selecting a region sets the clip region; the answer is the region's kind.
+        return reinterpret_cast<HGDIOBJ>(INT_PTR(SelectClipRgn(hdc, static_cast<HRGN>(object))));
     default:
         return nullptr;
     }
@@ -232,6 +315,10 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
         return dc->m_brush->Handle();
     case OBJ_PAL:
         return dc->m_palette->Handle();
+    case OBJ_PEN:
+        return dc->m_pen->Handle();
+    case OBJ_FONT:
+        return dc->m_font->Handle();
     default:
         return nullptr;
     }
@@ -307,6 +394,26 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
         std::memcpy(buffer, &count, sizeof count);
         return int(sizeof count);
     }
+    case OBJ_PEN: {
+        if (!buffer)
+            return int(sizeof(LOGPEN));
+        if (size < int(sizeof(LOGPEN)))
+            return 0;
+        GdiPen* p = static_cast<GdiPen*>(o);
+        LOGPEN lp = {p->m_style, {p->m_width, 0}, p->m_color};
+        std::memcpy(buffer, &lp, sizeof lp);
+        return int(sizeof lp);
+    }
+    case OBJ_FONT: {
+        // A shorter buffer takes the first bytes of the LOGFONT.
+        if (!buffer)
+            return int(sizeof(LOGFONTA));
+        if (size <= 0)
+            return 0;
+        int n = size < int(sizeof(LOGFONTA)) ? size : int(sizeof(LOGFONTA));
+        std::memcpy(buffer, &static_cast<GdiFont*>(o)->m_logFont, size_t(n));
+        return n;
+    }
     default:
         return 0;
     }
@@ -318,6 +425,10 @@ HGDIOBJ GetStockObject(int index)
         return GdiStockBrush(index)->Handle();
     if (index == DEFAULT_PALETTE)
         return GdiStockPalette()->Handle();
+    if (GdiPen* pen = GdiStockPen(index))
+        return pen->Handle();
+    if (GdiFont* font = GdiStockFont(index))
+        return font->Handle();
     return nullptr;
 }
 
@@ -370,4 +481,19 @@ HBRUSH CreateSolidBrush(COLORREF color)
 {
     GdiBrush* b = new GdiBrush(color & 0x00FFFFFF);
     return reinterpret_cast<HBRUSH>(b->Handle());
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if (style != PS_SOLID && style != PS_NULL)
+        return nullptr;
+    GdiPen* p = new GdiPen(UINT(style), width < 0 ? 0 : width, color & 0x00FFFFFF);
+    return reinterpret_cast<HPEN>(p->Handle());
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen)
+{
+    if (!pen)
+        return nullptr;
+    return CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }

@@ -54,3 +54,36 @@ TEST(GdiObjectClasses, BitmapAndPaletteWrappersReportTheirObjects)
     HGDIOBJ handle = palette.Detach();
     EXPECT_TRUE(DeleteObject(handle));
 }
+
+TEST(Dc, DrawingWrappersReachTheDeviceContext)
+{
+    TestDib target(8, 8, 32);
+    CDC dc;
+    dc.Attach(target.dc);
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    ASSERT_NE(oldPen, nullptr);
+    EXPECT_EQ(oldPen->m_hObject, GetStockObject(BLACK_PEN));
+    EXPECT_EQ(dc.MoveTo(1, 1), CPoint(0, 0));
+    EXPECT_TRUE(dc.LineTo(4, 1));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(4, 1));
+    EXPECT_EQ(dc.GetPixel(3, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(4, 1), RGB(0, 0, 0));
+    EXPECT_EQ(dc.SelectObject(oldPen), &pen);
+
+    CRgn region;
+    ASSERT_TRUE(region.CreateRectRgn(0, 0, 2, 2));
+    EXPECT_EQ(dc.SelectClipRgn(&region), SIMPLEREGION);
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 2, 2));
+    dc.FillSolidRect(0, 0, 8, 8, RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetBkColor(), RGB(0, 0, 255));  // as the class library leaves it
+    EXPECT_EQ(target.Get(1, 1) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(target.Get(2, 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(dc.SelectClipRgn(nullptr), SIMPLEREGION);
+    CBrush* stock = dynamic_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->m_hObject, GetStockObject(WHITE_BRUSH));
+    dc.Detach();
+}

@@ -1,0 +1,280 @@
+// The display engine on the real backend (CTest runs this program under xvfb-run): a
+// picture, a colour-keyed sprite and a line of text go through the back buffer to the
+// screen, and what the window shows is read back from the X server with ImageMagick's
+// import, independent of the code under test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "display/DirectDraw.h"
+#include "display/Image.h"
+#include "display/Text.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+const char* kTitle = "ToviDisplayEndToEnd";
+const int kWidth = 320;
+const int kHeight = 240;
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool FindWindow(Geometry& g)
+{
+    std::istringstream lines(Shell(std::string("xdotool search --name '^") + kTitle +
+                                   "$' getwindowgeometry --shell 2>/dev/null"));
+    std::string line;
+    bool any = false;
+    while (std::getline(lines, line)) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value, any = true;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return any && g.width > 0;
+}
+
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+};
+
+bool Grab(Screen& screen, const std::string& folder)
+{
+    const std::string path = folder + "/screen.rgb";
+    const std::string size = Shell("xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'");
+    if (std::sscanf(size.c_str(), "%dx%d", &screen.width, &screen.height) != 2)
+        screen.width = 1280, screen.height = 1024;
+    if (std::system(("import -window root -depth 8 rgb:'" + path + "' 2>/dev/null").c_str()) != 0)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    screen.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return screen.rgb.size() == size_t(screen.width) * size_t(screen.height) * 3;
+}
+
+bool Near(const unsigned char* rgb, int r, int g, int b, int tolerance = 8)
+{
+    return std::abs(rgb[0] - r) <= tolerance && std::abs(rgb[1] - g) <= tolerance && std::abs(rgb[2] - b) <= tolerance;
+}
+
+template <class Check>
+bool Eventually(Check check, int seconds = 10)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (check())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A 24-bit Windows bitmap written here byte by byte.
+void WriteBmp(const std::string& path, int w, int h, COLORREF (*pixel)(int, int))
+{
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> v;
+    auto put = [&v](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            v.push_back((unsigned char)(value >> (8 * i)));
+    };
+    put(0x4D42, 2);
+    put(unsigned(54 + stride * h), 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(unsigned(w), 4);
+    put(unsigned(h), 4);
+    put(1, 2);
+    put(24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = pixel(x, y);
+            v.push_back(GetBValue(c));
+            v.push_back(GetGValue(c));
+            v.push_back(GetRValue(c));
+        }
+        v.resize(v.size() + size_t(stride - w * 3), 0);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+}
+
+// Dark blue above, dark green below.
+COLORREF Background(int, int y)
+{
+    return y < 120 ? RGB(0, 0, 128) : RGB(0, 96, 0);
+}
+
+// A magenta ring (the colour key, taken from the top-left pixel) round a white square.
+COLORREF Sprite(int x, int y)
+{
+    return (x >= 8 && x < 32 && y >= 8 && y < 32) ? RGB(255, 255, 255) : RGB(255, 0, 255);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefWindowProcA(h, m, w, l);
+}
+
+class DisplayEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
+        if (!HaveTool("xdotool") || !HaveTool("import"))
+            GTEST_SKIP() << "xdotool or ImageMagick's import is missing";
+        char pattern[] = "/tmp/display-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        for (const char* name : {"TOVI_HEADLESS", "TOVI_DISPLAY_SIZE", "TOVI_WINDOW_SIZE", "TOVI_FULLSCREEN"})
+            unsetenv(name);
+        DESKTOPSETTINGS settings{kWidth, kHeight, kWidth, kHeight, FALSE, FALSE, kTitle};
+        ASSERT_TRUE(DesktopInit(&settings));
+        ASSERT_FALSE(DesktopIsHeadless());
+        WNDCLASSA cls{};
+        cls.lpfnWndProc = PlainProc;
+        cls.lpszClassName = "DisplayEndToEndWindow";
+        RegisterClassA(&cls);
+        m_window = CreateWindowExA(0, cls.lpszClassName, "main", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                   nullptr, nullptr, nullptr, nullptr);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    void TearDown() override
+    {
+        delete m_display;
+        if (m_window)
+            DestroyWindow(m_window);
+        g_fontMap.DeleteAll();
+        DesktopShutdown();
+        if (!m_dir.empty())
+            std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+
+    std::string m_dir;
+    HWND m_window = nullptr;
+    CDirectDraw* m_display = nullptr;
+};
+
+TEST_F(DisplayEndToEndTest, PictureSpriteAndTextReachTheRealWindow)
+{
+    m_display = new CDirectDraw;
+    int width = 0, height = 0, depth = 0;
+    ASSERT_TRUE(CDirectDraw::Connect(m_window, &width, &height, &depth));
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    ASSERT_EQ(depth, 32);
+    CDirectDraw::CreateBackBuffer();
+    CMedium::SetScreenSize(width, height);
+
+    WriteBmp(m_dir + "/background.bmp", kWidth, kHeight, Background);
+    WriteBmp(m_dir + "/sprite.bmp", 40, 40, Sprite);
+
+    CDirectDraw::SelectBackBuffer();
+    CImage background((m_dir + "/background").c_str(), 0, 0, 0, false, 1, 1, 0);
+    ASSERT_TRUE(background.IsOpen());
+    background.Draw(0, 0, 0);
+
+    CImage picture((m_dir + "/sprite").c_str(), 0, 0, 0, false, 1, 1, 0);
+    ASSERT_TRUE(picture.IsOpen());
+    CDirectDrawSurface* sprite = picture.CreateSurface(0);
+    sprite->SetColorKey(CLR_INVALID);
+    GetBackBuffer()->BltFast(200, 40, sprite, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    delete sprite;
+
+    // A line of text in the program's orange, centred in the lower band.
+    CText text("Tovi", 0, 0, 2, 1, false, false);
+    ASSERT_TRUE(text.Draw(0, 600, 1024, 150));
+
+    CDirectDraw::SelectPrimary();
+    CDirectDraw::UpdateScreenRect(nullptr);
+    DesktopFlush();
+
+    Geometry g;
+    ASSERT_TRUE(Eventually([&] { return FindWindow(g); }));
+    ASSERT_EQ(g.width, kWidth);
+    ASSERT_EQ(g.height, kHeight);
+    struct Probe {
+        const char* what;
+        int x, y;
+        int r, g, b;
+    };
+    const Probe probes[] = {
+        {"upper band", 50, 50, 0, 0, 128},   {"lower band", 20, 150, 0, 96, 0},
+        {"sprite", 220, 60, 255, 255, 255},  {"keyed corner", 202, 42, 0, 0, 128},
+        {"keyed edge", 236, 78, 0, 0, 128},  {"beside the sprite", 245, 60, 0, 0, 128},
+        {"screen corner", 319, 239, 0, 96, 0},
+    };
+    // The text box on the screen: design (0, 600) to (1024, 750) at 320 / 1024, 240 / 768.
+    auto textPixels = [&](const Screen& screen) {
+        int count = 0;
+        for (int y = 188; y < 235; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Near(screen.At(g.x + x, g.y + y), 0xF0, 0x82, 0x0E, 24))
+                    ++count;
+        return count;
+    };
+    Screen screen;
+    Eventually([&] {
+        if (!Grab(screen, m_dir))
+            return false;
+        for (const Probe& p : probes)
+            if (!Near(screen.At(g.x + p.x, g.y + p.y), p.r, p.g, p.b))
+                return false;
+        return textPixels(screen) > 20;
+    });
+    ASSERT_FALSE(screen.rgb.empty());
+    for (const Probe& p : probes) {
+        const unsigned char* got = screen.At(g.x + p.x, g.y + p.y);
+        EXPECT_TRUE(Near(got, p.r, p.g, p.b))
+            << p.what << " at " << p.x << "," << p.y << ": " << int(got[0]) << " " << int(got[1]) << " " << int(got[2]);
+    }
+    EXPECT_GT(textPixels(screen), 20);
+}
+
+}  // namespace
