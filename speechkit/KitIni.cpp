@@ -56,6 +56,9 @@ std::string DriveFolder(char letter)
             pos = semi + 1;
         }
     }
+    // As in the program's layer: Z: is the host's whole file system.
+    if (up == 'Z')
+        return "/";
     return DataHome() + "/drive_" + static_cast<char>(tolower(static_cast<unsigned char>(up)));
 }
 

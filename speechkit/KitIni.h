@@ -13,7 +13,8 @@
 // Database n (1..NbrOfDatabases) is opened by the name DBDir<n>Name and kept in the folder
 // DBDir<n>, a Windows-form path: "\" or "/" separate, each component is matched on disk
 // without regard to case, a drive letter maps through TOVI_DRIVES ("C=/srv/c;D=/media/cd")
-// or else to "drive_<letter>" under $XDG_DATA_HOME/tovi (~/.local/share/tovi).
+// or else to "drive_<letter>" under $XDG_DATA_HOME/tovi (~/.local/share/tovi), except Z:,
+// which is the host's whole file system ("Z:\home\ann" is /home/ann).
 //
 // Where the ini file is, by the library's name (its folder written D):
 //   asr32313.so  D/Asr1600/asrapi.ini
