@@ -4,6 +4,7 @@ namespace {
 
 int s_currentWorld = 1;
 int s_maximumAmplitude = 70;
+CString s_localLanguage;
 
 }  // namespace
 
@@ -25,4 +26,14 @@ void SetMaximumAmplitude(int percent)
 int GetMaximumAmplitude()
 {
     return s_maximumAmplitude;
+}
+
+void SetLocalLanguage(const CString& code)
+{
+    s_localLanguage = code;
+}
+
+CString GetLocalLanguage()
+{
+    return s_localLanguage;
 }

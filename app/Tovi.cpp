@@ -100,6 +100,7 @@ bool CTovi::Load()
     profile.ReadInt(main, names[NAME_OUTVOLUME], m_outVolume, -1);
     profile.ReadBool(main, names[NAME_CREDITS], m_credits, false);
     profile.ReadString(main, names[NAME_LOC], m_loc, "", kLowerCase);
+    SetLocalLanguage(m_loc);
     profile.ReadInt(main, "Blur", m_blur, 1);
 
     profile.ReadString(names[NAME_SOUND], names[NAME_PLAYER], m_player, "Win32", kLowerCase);
