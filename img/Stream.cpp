@@ -75,6 +75,9 @@ UINT MemoryInputStream::Read(void* buffer, UINT count)
         return 0;
     if ((unsigned long long)m_position + count >= (unsigned long long)m_size)
         count = UINT(m_size - m_position);
+    // An empty read may come with no buffer at all (an empty colour table).
+    if (count == 0)
+        return 0;
     std::memcpy(buffer, m_buffer + m_position, count);
     m_position += LONG(count);
     return count;

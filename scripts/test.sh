@@ -43,12 +43,14 @@ for f in "$ROOT"/build-fuzz/bin/fuzz_*; do
     mkdir -p "$work"
     set -- "$work"
     [ -d "$corpus" ] && set -- "$work" "$corpus"
+    mkdir -p "$ROOT/build-fuzz/artifacts"
     if "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        -artifact_prefix="$ROOT/build-fuzz/artifacts/$name-" \
         "$@" > "$ROOT/build-fuzz/$name.log" 2>&1; then
         echo "$name: clean"
     else
         echo "$name: FAILED"
-        tail -40 "$ROOT/build-fuzz/$name.log"
+        grep -v -E "^#[0-9]+" "$ROOT/build-fuzz/$name.log" | tail -40
         status=1
     fi
 done
