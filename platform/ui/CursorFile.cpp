@@ -11,6 +11,8 @@ namespace {
 
 const int kMaxSide = 256;
 const DWORD kMaxSteps = 1024;
+// Steps copy their frame's pixels: a small file must not expand without bound.
+const size_t kMaxExpandedBytes = 32u << 20;
 
 WORD Word(const BYTE* p)
 {
@@ -226,9 +228,13 @@ bool ReadAni(const BYTE* data, size_t size, std::vector<CursorPicture>& out)
         displayRate = 1;
     const bool sequenced = (attributes & 2) && sequence && sequence->size >= steps * 4;
     const bool rated = rate && rate->size >= steps * 4;
+    size_t expanded = 0;
     for (DWORD step = 0; step < steps; ++step) {
         const DWORD index = sequenced ? Dword(sequence->data + step * 4) : step % frameCount;
         if (index >= frameCount)
+            return false;
+        expanded += pictures[index].pixels.size();
+        if (expanded > kMaxExpandedBytes)
             return false;
         CursorPicture picture = pictures[index];
         const DWORD jiffies = rated ? Dword(rate->data + step * 4) : displayRate;

@@ -292,6 +292,14 @@ TEST_F(CursorTest, DamagedFilesGiveNoCursor)
     }
     auto badSequence = MakeAni({cursor}, {0, 5}, {}, 10);
     EXPECT_FALSE(ui::ParseCursorFile(badSequence.data(), badSequence.size(), frames)) << "step names no frame";
+    // 1024 steps over one 128 x 128 frame would expand a small file to 64 MB.
+    const auto big = AsCursor(IconFromImageMagick("-size 128x128 xc:blue"), 0, 0);
+    ASSERT_FALSE(big.empty());
+    auto expanding = MakeAni({big}, std::vector<DWORD>(1024, 0), {}, 10);
+    EXPECT_FALSE(ui::ParseCursorFile(expanding.data(), expanding.size(), frames)) << "expands without bound";
+    auto modest = MakeAni({big}, std::vector<DWORD>(64, 0), {}, 10);
+    EXPECT_TRUE(ui::ParseCursorFile(modest.data(), modest.size(), frames));
+    EXPECT_EQ(frames.size(), 64u);
     EXPECT_EQ(LoadCursorFromFileA(WinPathFromHost(m_dir + "/none.cur").c_str()), nullptr);
     EXPECT_EQ(LoadCursorFromFileA(WinPathFromHost(Write("empty.cur", {})).c_str()), nullptr);
 }
