@@ -14,7 +14,7 @@ libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
 libespeak-ng-dev espeak-ng
 libgtk-3-dev
 imagemagick python3-pil sox lame ffmpeg mpg123
-xvfb xdotool x11-apps xfonts-base
+xvfb xdotool x11-apps x11-utils xfonts-base
 fonts-dejavu-core fonts-liberation
 "
 
