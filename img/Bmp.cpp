@@ -262,6 +262,10 @@ void BmpDecoder::Read(ImgBitmap* image, InputStream* stream, ImgFileInfo* info)
         image->Create(h.biWidth, int(height), depth > 32 ? 0 : int(depth));
 
         int entries = BmpColorCount(h);
+        // The header's count is bounded by its bits alone; with several planes the depth
+        // is their product, and a table longer than the image's is no colour of it.
+        if (image->GetColorCount() > 0 && entries > image->GetColorCount())
+            entries = image->GetColorCount();
         int entrySize = headerSize == 12 ? 3 : 4;
         if (image->GetBitsPerPixel() <= 8) {
             std::vector<BYTE> stored(size_t(entries) * size_t(entrySize));

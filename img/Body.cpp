@@ -84,11 +84,12 @@ void ImgBody::Init(int width, int height, int bitsPerPixel, BOOL withDC)
         throw Img::Exception(Img::kErrorSize);
     int count = ColorCountForDepth(bitsPerPixel);
     // In 64 bits and capped: a size from a file header must not wrap to a small block
-    // that whole rows are then written into.
+    // that whole rows are then written into. The stride of a 2^31-pixel row is already
+    // past 2^32, so the cap is tested by division before anything is multiplied.
     long long stride = ((long long)bitsPerPixel * width + 31) / 32 * 4;
-    long long size = stride * height;
-    if (size > kImgMaxPixelBytes)
+    if (stride > kImgMaxPixelBytes / height)
         throw Img::Exception(Img::kErrorResources);
+    long long size = stride * height;
     m_stride = int(stride);
     m_info = static_cast<BITMAPINFO*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + size_t(count) * sizeof(RGBQUAD)));
     if (!m_info)

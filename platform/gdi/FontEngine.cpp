@@ -365,7 +365,10 @@ std::unique_ptr<GdiFontFace> GdiFontFace::Realise(const LOGFONTA& font)
             winAscent = os2->usWinAscent;
             winDescent = os2->usWinDescent;
         }
-        if (winAscent + winDescent <= 0) {
+        // A damaged face may claim a cell of a few units: a cell height would then realise
+        // as an em a hundred times taller, and every glyph as large. Such a cell counts as
+        // absent.
+        if (winAscent + winDescent < upem / 4) {
             winAscent = upem * 0.8;
             winDescent = upem * 0.2;
         }
@@ -373,7 +376,8 @@ std::unique_ptr<GdiFontFace> GdiFontFace::Realise(const LOGFONTA& font)
         height = std::clamp<long>(height, -kMaxPixels, kMaxPixels);
         double scaleY = height > 0 ? height / (winAscent + winDescent) : -height / upem;
         long ppemY = std::clamp<long>(Round(upem * scaleY), 1, kMaxPixels);
-        double averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
+        // Likewise an average width of a sliver of the em would stretch a width request.
+        double averageUnits = os2 && os2->xAvgCharWidth >= upem / 16 ? os2->xAvgCharWidth : upem / 2;
         long width = std::min<long>(std::labs(font.lfWidth), kMaxPixels);
         double scaleX = width > 0 ? width / averageUnits : scaleY;
         long ppemX = std::clamp<long>(Round(upem * scaleX), 1, kMaxPixels);
@@ -492,7 +496,9 @@ void GdiFontFace::LoadGlyph(BYTE c, GdiGlyph* glyph)
         }
     }
     // A damaged face may give a glyph far beyond its size; such a glyph shows nothing.
-    long limit = std::min<long>(8 * std::max(m_ppemX, m_ppemY) + 64, kMaxGlyphPixels);
+    // Four ems each way is more than any real glyph, bold and slanted, takes, and keeps
+    // a face's 256 glyphs to a bounded amount of rendering.
+    long limit = std::min<long>(4 * std::max(m_ppemX, m_ppemY) + 64, kMaxGlyphPixels);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_BBox box;
         FT_Outline_Get_CBox(&slot->outline, &box);
@@ -509,29 +515,33 @@ void GdiFontFace::LoadGlyph(BYTE c, GdiGlyph* glyph)
     int width = int(bitmap.width), rows = int(bitmap.rows);
     int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
     glyph->coverage.assign(size_t(width) * size_t(rows), 0);
+    // The pixel mode is chosen once a row: this loop runs for every pixel of every glyph.
     for (int y = 0; y < rows; ++y) {
         // A negative pitch stores the bottom row first.
         const BYTE* row = bitmap.buffer + size_t(bitmap.pitch < 0 ? rows - 1 - y : y) * size_t(pitch);
         BYTE* out = glyph->coverage.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            int a = 0;
-            switch (bitmap.pixel_mode) {
-            case FT_PIXEL_MODE_MONO:
-                a = (row[x >> 3] >> (7 - (x & 7)) & 1) ? 255 : 0;
-                break;
-            case FT_PIXEL_MODE_GRAY:
-                a = bitmap.num_grays > 1 ? row[x] * 255 / (bitmap.num_grays - 1) : row[x];
-                break;
-            case FT_PIXEL_MODE_BGRA:
-                a = row[4 * x + 3];
-                break;
-            default:
-                break;
-            }
-            if (!m_antialiased)
-                a = a >= 128 ? 255 : 0;
-            out[x] = BYTE(a);
+        switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+            for (int x = 0; x < width; ++x)
+                out[x] = (row[x >> 3] >> (7 - (x & 7)) & 1) ? 255 : 0;
+            break;
+        case FT_PIXEL_MODE_GRAY:
+            if (bitmap.num_grays <= 1 || bitmap.num_grays == 256)
+                std::memcpy(out, row, size_t(width));
+            else
+                for (int x = 0; x < width; ++x)
+                    out[x] = BYTE(row[x] * 255 / (bitmap.num_grays - 1));
+            break;
+        case FT_PIXEL_MODE_BGRA:
+            for (int x = 0; x < width; ++x)
+                out[x] = row[4 * x + 3];
+            break;
+        default:
+            break;
         }
+        if (!m_antialiased)
+            for (int x = 0; x < width; ++x)
+                out[x] = out[x] >= 128 ? 255 : 0;
     }
     glyph->left = slot->bitmap_left;
     glyph->top = slot->bitmap_top;

@@ -296,6 +296,7 @@ TEST_F(AniEcrTest, DamagedHeadersAndRecordsAreRefused)
         {"count too large", 28, 60000, 2},
         {"count misreads the blocks", 28, 5, 2},
         {"picture too large", 10, 100000, 4},
+        {"picture whose bytes pass 64 bits", 10, 0x7A000003u, 4},
         {"frame 0 not whole", record(0, 2), 3, 4},
         {"right past the picture", record(1, 2), 5, 4},
         {"bottom past the picture", record(1, 3), 4, 4},
@@ -315,6 +316,11 @@ TEST_F(AniEcrTest, DamagedHeadersAndRecordsAreRefused)
         if (std::string(c.what) == "picture too large")
             for (int i = 0; i < 4; ++i)
                 f[14 + size_t(i)] = BYTE(100000 >> (8 * i));
+        if (std::string(c.what) == "picture whose bytes pass 64 bits") {
+            for (int i = 0; i < 4; ++i)
+                f[14 + size_t(i)] = BYTE(0x5B005C37u >> (8 * i));
+            f[18] = 32;
+        }
         if (std::string(c.what) == "empty rectangle with a block")
             f[record(2, 0)] = 2;  // (2,0,0,0): empty but not null
         for (int i = 0; i < c.bytes; ++i)

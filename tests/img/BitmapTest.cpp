@@ -25,7 +25,9 @@ TEST(Bitmap, CreateRefusesSizesAndDepthsWithCodeThree)
 
 TEST(Bitmap, SizesWhoseRowsOverflowThirtyTwoBitsAreOutOfResources)
 {
-    const int sizes[][3] = {{70000, 70000, 32}, {0x7FFFFFFF, 2, 1}, {2, 0x7FFFFFFF, 32}, {20000, 20000, 24}};
+    // The last one's bytes do not fit 64 bits either.
+    const int sizes[][3] = {{70000, 70000, 32}, {0x7FFFFFFF, 2, 1}, {2, 0x7FFFFFFF, 32}, {20000, 20000, 24},
+                            {0x7FFFFFFF, 0x7FFFFFFF, 32}};
     for (const auto& s : sizes) {
         ImgBitmap image(FALSE);
         try {

@@ -163,6 +163,21 @@ TEST(Bmp, BrokenFilesAreRefused)
     EXPECT_EQ(Failure(Bmp(100000, 100000, 1, BI_RGB, {}, {})), 4);
 }
 
+TEST(Bmp, ColourTableOfSeveralPlanesIsAsLongAsTheDepthAllows)
+{
+    // Four planes of two bits: 8 bits a pixel, whatever the colours-used count claims.
+    std::vector<BYTE> pixels = {0, 1, 0, 0, 255, 2, 0, 0};
+    std::vector<BYTE> bytes = Bmp(2, 2, 2, BI_RGB, Greys(256), pixels, 0x38695700);
+    bytes[26] = 4;
+    ImgBitmap image;
+    DecodeBytes<BmpDecoder>(image, bytes);
+    ASSERT_EQ(image.GetBitsPerPixel(), 8);
+    EXPECT_EQ(int(image.GetColorTable()[255].rgbRed), 255 * 10 % 256);
+    EXPECT_EQ(int(RawOf(image, 0, 0)), 255);  // bottom-up: the file's second row is the top
+    EXPECT_EQ(int(RawOf(image, 1, 0)), 2);
+    EXPECT_EQ(int(RawOf(image, 1, 1)), 1);
+}
+
 TEST(Bmp, TheStrictReadFlagStaysSet)
 {
     std::vector<BYTE> bytes = FixtureBytes("bmp_24.bmp");

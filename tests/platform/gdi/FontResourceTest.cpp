@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,13 @@ std::string FaceFor(const char* family)
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
+    return name;
+}
+
+std::string TextFaceOf(HDC dc)
+{
+    char name[64] = {};
+    GetTextFaceA(dc, sizeof name, name);
     return name;
 }
 
@@ -137,4 +145,53 @@ TEST(FontResources, ScalableResourceFilesNameTheirTrueTypeFile)
     // A ".fot" file of another kind holds no face here.
     Write(folder / "Other.fot", "MZ\x90\0 an old resource module");
     EXPECT_EQ(AddFontResourceA((win + "\\Other.fot").c_str()), 0);
+}
+
+// Damaged faces the fuzzer kept: whatever their tables claim, they are realised near the
+// size asked for and their glyphs stay within a few ems.
+TEST(FontResources, DamagedFacesKeepToTheAskedSize)
+{
+    struct Case {
+        const char* file;
+        const char* family;
+        int height;
+        LONG ascent, descent;  // of the cell
+        LONG extentOfA;        // its advance at the em the height gives
+        bool inked;            // whether "A" shows
+    };
+    const Case cases[] = {
+        // A cell of one unit counts as none: the height is the em, four fifths above the
+        // baseline; "A" advances 500 of 1000 units.
+        {"timeout-cell-of-a-few-units", "Fuzz Seed", 20, 16, 4, 10, true},
+        // A cell of a quarter em makes the em 80 pixels; "A" is a square seven ems wide,
+        // too large to be a glyph, and advances 700 units.
+        {"timeout-glyphs-of-seven-ems", "Big Glyph", 20, 20, 0, 56, false},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(GDI_FONT_CORPUS) + "/" + c.file;
+        ASSERT_EQ(AddFontResourceA(path.c_str()), 1) << c.file;
+        TestDib dib(64, 48, 32);
+        std::memset(dib.bits, 0, size_t(dib.stride) * size_t(dib.height));
+        HFONT font = CreateFontA(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, ANTIALIASED_QUALITY, 0, c.family);
+        HGDIOBJ old = SelectObject(dib.dc, font);
+        EXPECT_EQ(TextFaceOf(dib.dc), c.family);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetricsA(dib.dc, &tm));
+        EXPECT_EQ(tm.tmAscent, c.ascent) << c.file;
+        EXPECT_EQ(tm.tmDescent, c.descent) << c.file;
+        SIZE size;
+        ASSERT_TRUE(GetTextExtentPoint32A(dib.dc, "A", 1, &size));
+        EXPECT_EQ(size.cx, c.extentOfA) << c.file;
+        SetTextColor(dib.dc, RGB(255, 255, 255));
+        SetBkMode(dib.dc, TRANSPARENT);
+        TextOutA(dib.dc, 20, 10, "A", 1);
+        int ink = 0;
+        for (int y = 0; y < dib.height; ++y)
+            for (int x = 0; x < dib.width; ++x)
+                ink += (dib.Get(x, y) & 0xFFFFFF) != 0;
+        EXPECT_EQ(ink > 0, c.inked) << c.file;
+        SelectObject(dib.dc, old);
+        DeleteObject(font);
+        EXPECT_TRUE(RemoveFontResourceA(path.c_str()));
+    }
 }
