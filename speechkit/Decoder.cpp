@@ -3,7 +3,6 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
-#include <sphinxbase/fsg_model.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -74,13 +73,6 @@ bool CDecoder::Init(std::string* message)
     }
     m_workDir = buf.data();
 
-    // The aligning decoder needs a dictionary file; its words are added one by one.
-    const std::string smallDict = m_workDir + "/words.dict";
-    if (FILE* f = fopen(smallDict.c_str(), "w")) {
-        fputs("a AH\n", f);
-        fclose(f);
-    }
-
     cmd_ln_t* loopConfig = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModelDir, "-dict",
                                        kDictionary, "-samprate", "16000", "-dither", "no",
                                        "-compallsen", "yes", "-allphone_ci", "yes", "-senlogdir",
@@ -89,29 +81,19 @@ bool CDecoder::Init(std::string* message)
         m_loop = ps_init(loopConfig);
         cmd_ln_free_r(loopConfig);
     }
-    cmd_ln_t* alignConfig = cmd_ln_init(
-        nullptr, ps_args(), TRUE, "-hmm", kModelDir, "-dict", smallDict.c_str(), "-samprate",
-        "16000", "-dither", "no", "-compallsen", "yes", "-fsgusefiller", "no", "-fsgusealtpron",
-        "no", "-bestpath", "no", "-beam", "1e-80", "-pbeam", "1e-80", "-wbeam", "1e-60", nullptr);
-    if (alignConfig) {
-        m_align = ps_init(alignConfig);
-        cmd_ln_free_r(alignConfig);
-    }
-    if (!m_loop || !m_align || ps_set_allphone_file(m_loop, kLoopSearch, nullptr) != 0 ||
+    if (!m_loop || ps_set_allphone_file(m_loop, kLoopSearch, nullptr) != 0 ||
         ps_set_search(m_loop, kLoopSearch) != 0) {
         if (message)
             *message = "the recognizer could not be initialised";
         return false;
     }
-    return true;
+    return m_model.Load(kModelDir, message);
 }
 
 CDecoder::~CDecoder()
 {
     if (m_loop)
         ps_free(m_loop);
-    if (m_align)
-        ps_free(m_align);
     if (!m_workDir.empty())
         RemoveTree(m_workDir);
 }
@@ -132,19 +114,6 @@ std::vector<std::string> CDecoder::Lookup(const std::string& word)
     return out;
 }
 
-std::string CDecoder::DictWord(const std::string& phones)
-{
-    auto it = m_dictWords.find(phones);
-    if (it != m_dictWords.end())
-        return it->second;
-    const std::string name = "p" + std::to_string(m_dictWords.size());
-    // Searches are built after their words are added, so none needs rebuilding here.
-    if (ps_add_word(m_align, name.c_str(), phones.c_str(), FALSE) < 0)
-        return {};
-    m_dictWords.emplace(phones, name);
-    return name;
-}
-
 std::string CDecoder::Prepare(const std::vector<PronPath>& paths)
 {
     std::string key;
@@ -160,66 +129,21 @@ std::string CDecoder::Prepare(const std::vector<PronPath>& paths)
     }
     if (key.empty())
         return {};
-    if (m_searches.count(key))
+    if (m_networks.count(key))
         return key;
-
-    // States: 0 start, 1 end, and one between each two slots of a path. Silence may come
-    // anywhere between the words.
-    int states = 2;
-    for (const auto& path : paths)
-        if (!path.empty())
-            states += static_cast<int>(path.size()) - 1;
-    logmath_t* lmath = ps_get_logmath(m_align);
-    const std::string name = "g" + std::to_string(m_nextSearch++);
-    fsg_model_t* fsg = fsg_model_init(name.c_str(), lmath, 1.0f, states);
-    fsg->start_state = 0;
-    fsg->final_state = 1;
-    int next = 2;
-    bool any = false;
-    for (const auto& path : paths) {
-        bool complete = !path.empty();
-        int from = 0;
-        for (size_t i = 0; i < path.size() && complete; ++i) {
-            const int to = i + 1 == path.size() ? 1 : next++;
-            bool arc = false;
-            for (const auto& phones : path[i].phones) {
-                const std::string word = DictWord(phones);
-                if (word.empty())
-                    continue;
-                fsg_model_trans_add(fsg, from, to, 0, fsg_model_word_add(fsg, word.c_str()));
-                arc = true;
-            }
-            if (path[i].optional)
-                fsg_model_null_trans_add(fsg, from, to, 0);
-            else if (!arc)
-                complete = false;
-            from = to;
-        }
-        any = any || complete;
-    }
-    if (!any) {
-        fsg_model_free(fsg);
+    std::unique_ptr<CPhoneNetwork> network = CPhoneNetwork::Build(m_model, paths);
+    if (!network)
         return {};
-    }
-    fsg_model_add_silence(fsg, "<sil>", -1, 0.1f);
-    const int rv = ps_set_fsg(m_align, name.c_str(), fsg);
-    fsg_model_free(fsg);
-    if (rv != 0)
-        return {};
-    // A long session defines many vocabularies; old grammars go once there are many.
-    if (m_searches.size() >= 256) {
-        for (const auto& s : m_searches)
-            ps_unset_search(m_align, s.second.c_str());
-        m_searches.clear();
-        return Prepare(paths);
-    }
-    m_searches.emplace(key, name);
+    // A long session defines many vocabularies; old networks go once there are many.
+    if (m_networks.size() >= 256)
+        m_networks.clear();
+    m_networks.emplace(key, std::move(network));
     return key;
 }
 
-bool CDecoder::ReadSenoneLog(std::vector<char>& data)
+bool CDecoder::ReadSenoneLog(SenoneScores& scores)
 {
-    data.clear();
+    scores = SenoneScores();
     DIR* d = opendir(m_workDir.c_str());
     if (!d)
         return false;
@@ -230,21 +154,41 @@ bool CDecoder::ReadSenoneLog(std::vector<char>& data)
             logs.push_back(m_workDir + "/" + e->d_name);
     }
     closedir(d);
-    bool ok = false;
+    std::vector<char> data;
     for (const auto& path : logs) {
-        if (!ok) {
+        if (data.empty()) {
             if (FILE* f = fopen(path.c_str(), "rb")) {
                 char chunk[65536];
                 size_t n;
                 while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
                     data.insert(data.end(), chunk, chunk + n);
                 fclose(f);
-                ok = !data.empty();
             }
         }
         unlink(path.c_str());
     }
-    return ok;
+    // A text header ended by "endhdr\n", a byte-order mark, then per frame the count of
+    // scores (all of them: every senone is computed) and the scores.
+    static const char kEnd[] = "endhdr\n";
+    auto it = std::search(data.begin(), data.end(), kEnd, kEnd + 7);
+    if (it == data.end())
+        return false;
+    size_t pos = static_cast<size_t>(it - data.begin()) + 7 + 4;
+    const size_t senones = m_model.SenoneCount();
+    while (pos + 2 <= data.size()) {
+        int16_t count;
+        memcpy(&count, data.data() + pos, 2);
+        pos += 2;
+        if (static_cast<size_t>(static_cast<uint16_t>(count)) != senones || pos + senones * 2 > data.size())
+            break;
+        const size_t at = scores.values.size();
+        scores.values.resize(at + senones);
+        memcpy(scores.values.data() + at, data.data() + pos, senones * 2);
+        pos += senones * 2;
+        ++scores.frames;
+    }
+    scores.senones = senones;
+    return scores.frames > 0;
 }
 
 bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
@@ -265,42 +209,54 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
         int sf = 0, ef = 0;
         ps_seg_frames(seg, &sf, &ef);
         loop.score += ascr;
-        if (!IsSilence(ps_seg_word(seg)))
+        const char* word = ps_seg_word(seg);
+        AlignedPhone p;
+        p.phone = m_model.PhoneId(word);
+        p.silence = IsSilence(word) || p.phone < 0 || m_model.IsFiller(p.phone);
+        if (p.phone < 0)
+            p.phone = m_model.Silence();
+        p.first = sf;
+        p.last = ef;
+        p.cost = -ascr;
+        loop.phones.push_back(p);
+        if (!p.silence)
             loop.speechFrames += ef - sf + 1;
     }
-    std::vector<char> senones;
+    SenoneScores senones;
     if (!ReadSenoneLog(senones) || loop.frames <= 0)
         return false;
+    // What the loop spent on each frame, its phones' costs spread evenly over their frames.
+    std::vector<double> loopFrame(static_cast<size_t>(senones.frames), 0.0);
+    for (const AlignedPhone& p : loop.phones) {
+        const int first = std::max(p.first, 0), last = std::min(p.last, senones.frames - 1);
+        for (int t = first; t <= last; ++t)
+            loopFrame[static_cast<size_t>(t)] = static_cast<double>(p.cost) / (p.last - p.first + 1);
+    }
 
     for (size_t i = 0; i < keys.size(); ++i) {
-        auto it = m_searches.find(keys[i]);
-        if (it == m_searches.end() || ps_set_search(m_align, it->second.c_str()) != 0)
+        auto it = m_networks.find(keys[i]);
+        if (it == m_networks.end())
             continue;
-        FILE* f = fmemopen(senones.data(), senones.size(), "rb");
-        if (!f)
-            return false;
-        const int frames = ps_decode_senscr(m_align, f);
-        fclose(f);
-        int32 best = 0;
-        const char* hyp = ps_get_hyp(m_align, &best);
-        if (frames <= 0 || !hyp || !*hyp)
+        AlignResult r = it->second->Align(senones);
+        if (!r.aligned)
             continue;
         Alignment& a = alignments[i];
         a.aligned = true;
+        a.score = -static_cast<long>(r.cost);
         a.firstFrame = -1;
-        for (ps_seg_t* seg = ps_seg_iter(m_align); seg; seg = ps_seg_next(seg)) {
-            int32 ascr = 0, lscr = 0, lback = 0;
-            ps_seg_prob(seg, &ascr, &lscr, &lback);
-            int sf = 0, ef = 0;
-            ps_seg_frames(seg, &sf, &ef);
-            a.score += ascr;
-            if (!IsSilence(ps_seg_word(seg))) {
-                a.speechFrames += ef - sf + 1;
-                if (a.firstFrame < 0)
-                    a.firstFrame = sf;
-                a.lastFrame = ef;
-            }
+        for (const AlignedPhone& p : r.phones) {
+            if (p.silence)
+                continue;
+            double loopCost = 0;
+            for (int t = p.first; t <= p.last; ++t)
+                loopCost += loopFrame[static_cast<size_t>(t)];
+            a.worstPhone = std::max(a.worstPhone, (static_cast<double>(p.cost) - loopCost) / (p.last - p.first + 1));
+            a.speechFrames += p.last - p.first + 1;
+            if (a.firstFrame < 0)
+                a.firstFrame = p.first;
+            a.lastFrame = p.last;
         }
+        a.phones = std::move(r.phones);
         if (a.firstFrame < 0 || a.speechFrames <= 0) {
             a.aligned = false;
             continue;

@@ -3,12 +3,11 @@
 // One utterance is scored in two passes over the same frames. The first runs a free loop
 // of the model's phones over the audio and keeps every senone score of every frame (all
 // senones are computed, so scores are comparable between passes). The second aligns
-// each candidate word or sentence on those stored scores through a small grammar of its
-// pronunciations with optional silence around and between its words; aligning needs no
-// new acoustic computation, so it costs a fraction of a millisecond per candidate. A
-// candidate's distance is how much worse its alignment scores than the free loop, per
-// frame of its own speech: a clear right answer comes close to the loop, a wrong word or
-// noise falls far behind it.
+// each candidate word or sentence on those stored scores through the phone network of
+// its pronunciations (Aligner.h); aligning needs no new acoustic computation, so it costs
+// a fraction of a millisecond per candidate. A candidate's distance is how much worse its
+// alignment scores than the free loop, per frame of its own speech; its phones, each with
+// its frames and cost, let the recognizer judge every sound of the word on its own.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "speechkit/AcousticModel.h"
+#include "speechkit/Aligner.h"
 #include "speechkit/Pronunciation.h"
 
 typedef struct ps_decoder_s ps_decoder_t;
@@ -27,14 +28,19 @@ struct LoopResult {
     long score = 0;       // acoustic score of the free phone loop (the model's log units)
     int frames = 0;       // frames of the utterance
     int speechFrames = 0; // frames the loop gave to phones other than silence
+    std::vector<AlignedPhone> phones;  // the loop's own phones, silences included
 };
 
 struct Alignment {
-    bool aligned = false;  // the grammar reached its end; false: the candidate cannot match
+    bool aligned = false;  // the network reached its end; false: the candidate cannot match
     long score = 0;        // acoustic score of the best path
     int speechFrames = 0;  // frames of the candidate's words (silence left out)
     int firstFrame = 0, lastFrame = 0;
     double distance = 0;   // (loop - alignment) per speech frame, in the model's log units
+    // The phone that falls furthest behind the loop over its own frames, per frame:
+    // a wrong word often fits well but for one sound squeezed into a few frames.
+    double worstPhone = 0;
+    std::vector<AlignedPhone> phones;  // the path, silences included
 };
 
 class CDecoder {
@@ -46,26 +52,25 @@ public:
     // Every pronunciation the model's dictionary has for a lower-case word.
     std::vector<std::string> Lookup(const std::string& word);
 
-    // Makes the grammar of one candidate ready; returns its key, empty when no path of
-    // the pronunciations can be built. Grammars are kept for reuse.
+    // Makes the phone network of one candidate ready; returns its key, empty when no path
+    // of the pronunciations can be built. Networks are kept for reuse.
     std::string Prepare(const std::vector<PronPath>& paths);
 
     // Scores one utterance (16 kHz) against the given prepared candidates.
     bool Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
                 LoopResult& loop, std::vector<Alignment>& alignments);
 
+    const CAcousticModel& Model() const { return m_model; }
+
 private:
     CDecoder() = default;
     bool Init(std::string* message);
-    std::string DictWord(const std::string& phones);
-    bool ReadSenoneLog(std::vector<char>& data);
+    bool ReadSenoneLog(SenoneScores& scores);
 
     ps_decoder_t* m_loop = nullptr;    // phone loop, logs senone scores, holds the dictionary
-    ps_decoder_t* m_align = nullptr;   // candidate grammars decoded from the logged scores
-    std::string m_workDir;             // private folder of the senone log and the small dictionary
-    std::map<std::string, std::string> m_dictWords;  // phones -> word name in m_align
-    std::map<std::string, std::string> m_searches;   // grammar key -> search name
-    unsigned m_nextSearch = 0;
+    CAcousticModel m_model;
+    std::string m_workDir;             // private folder of the senone log
+    std::map<std::string, std::unique_ptr<CPhoneNetwork>> m_networks;  // key -> network
 };
 
 }  // namespace speechkit

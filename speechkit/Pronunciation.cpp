@@ -47,6 +47,55 @@ const IpaPhone kIpa[] = {
     {"ɾ", "T"},       {"ʔ", "T"},       {"x", "K"},      {"ɬ", "L"},
 };
 
+// The ASCII phonetic alphabet of English (SAMPA, British and American symbols) onto the
+// model's phones. Longest match first.
+const IpaPhone kSampa[] = {
+    {"tS", "CH"}, {"dZ", "JH"}, {"i:", "IY"}, {"A:", "AA"}, {"O:", "AO"}, {"u:", "UW"},
+    {"3:", "ER"}, {"3`", "ER"}, {"@`", "ER"}, {"o:", "AO"}, {"eI", "EY"}, {"aI", "AY"},
+    {"OI", "OY"}, {"@U", "OW"}, {"oU", "OW"}, {"aU", "AW"}, {"I@", "IH AH"}, {"e@", "EH AH"},
+    {"U@", "UH AH"}, {"p", "P"}, {"b", "B"}, {"t", "T"}, {"d", "D"}, {"k", "K"}, {"g", "G"},
+    {"f", "F"}, {"v", "V"}, {"T", "TH"}, {"D", "DH"}, {"s", "S"}, {"z", "Z"}, {"S", "SH"},
+    {"Z", "ZH"}, {"h", "HH"}, {"m", "M"}, {"n", "N"}, {"N", "NG"}, {"l", "L"}, {"r", "R"},
+    {"w", "W"}, {"j", "Y"}, {"I", "IH"}, {"i", "IY"}, {"e", "EH"}, {"E", "EH"}, {"{", "AE"},
+    {"Q", "AA"}, {"A", "AA"}, {"V", "AH"}, {"U", "UH"}, {"u", "UW"}, {"@", "AH"}, {"O", "AO"},
+    {"o", "OW"}, {"3", "ER"}, {"a", "AE"}, {"4", "T"}, {"?", "T"},
+};
+
+// A SAMPA transcription in the model's phones; empty when a symbol is not SAMPA. Blanks
+// may or may not separate the symbols; stress and syllable marks are left out.
+std::string SampaToPhones(const std::string& text)
+{
+    static std::vector<IpaPhone> s_sorted = [] {
+        std::vector<IpaPhone> v(std::begin(kSampa), std::end(kSampa));
+        std::stable_sort(v.begin(), v.end(), [](const IpaPhone& a, const IpaPhone& b) {
+            return strlen(a.ipa) > strlen(b.ipa);
+        });
+        return v;
+    }();
+    std::string phones;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\'' || c == '"' || c == '%' || c == ',' || c == '.' || c == '-') {
+            ++i;
+            continue;
+        }
+        const IpaPhone* found = nullptr;
+        for (const IpaPhone& p : s_sorted)
+            if (text.compare(i, strlen(p.ipa), p.ipa) == 0) {
+                found = &p;
+                break;
+            }
+        if (!found)
+            return {};
+        if (!phones.empty())
+            phones += ' ';
+        phones += found->phones;
+        i += strlen(found->ipa);
+    }
+    return phones;
+}
+
 size_t Utf8Length(unsigned char lead)
 {
     if (lead < 0x80)
@@ -444,6 +493,9 @@ std::string CPronouncer::TranscriptionToPhones(const std::string& transcription)
     }
     if (allPhones)
         return arpabet;
+    const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return SampaToPhones(t);
     std::string joined;
     for (const auto& w : IpaToPhones(t)) {
         if (!joined.empty())

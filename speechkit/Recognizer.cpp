@@ -20,15 +20,26 @@ constexpr size_t kMinVoiced = 4;
 constexpr int kRejectBelow = 1000;
 constexpr size_t kMaxHypotheses = 5;
 
+// A phone may fall this far behind the loop per frame before it counts against its word,
+// and then at this weight.
+constexpr double kPhoneAllowance = 80;
+constexpr double kPhoneWeight = 0.5;
+
 struct Anchor {
     double distance;
     double score;
 };
-// Distance per frame to score. Right answers spoken clearly sit around 0..40 and pass the
-// classic scale (above 6,220) up to 60; wrong words and sentences mostly lie beyond 75,
-// below the karaoke scale's passing 4,001.
-const Anchor kAnchors[] = {{5, 10000}, {25, 8680}, {45, 7040}, {60, 6221},
-                           {75, 4000}, {100, 1500}, {140, 100}, {180, 0}};
+// Distance per frame to score. Nine right words in ten lie below 25, and they pass the
+// classic scale (above 6,220) up to 32, where a wrong word said instead rarely comes:
+// the passing range ends steeply. Right sentences keep below 15; wrong ones lie beyond
+// 36, under the karaoke scale's passing 4,001.
+const Anchor kAnchors[] = {{4, 10000}, {10, 9500}, {16, 8680}, {22, 7860}, {27, 7040},
+                           {32, 6221}, {36, 4000}, {46, 2000}, {60, 600},  {80, 0}};
+
+double Distance(const Alignment& a)
+{
+    return a.distance + kPhoneWeight * std::max(0.0, a.worstPhone - kPhoneAllowance);
+}
 
 std::mutex g_poolLock;
 std::vector<std::unique_ptr<CRecognizer>>& Pool()
@@ -123,7 +134,7 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         return result;
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return alignments[a].distance < alignments[b].distance;
+        return Distance(alignments[a]) < Distance(alignments[b]);
     });
     const double scale = 150.0 / std::clamp(tolerance, 50, 600);
     for (size_t k : order) {
@@ -133,7 +144,7 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         const Candidate& c = candidates[which[k]];
         Hypothesis h;
         h.text = c.text;
-        h.score = ScoreFromDistance(a.distance * scale);
+        h.score = ScoreFromDistance(Distance(a) * scale);
         h.startMs = static_cast<uint32_t>(a.firstFrame) * 10;
         h.endMs = static_cast<uint32_t>(a.lastFrame + 1) * 10;
         h.frames = static_cast<uint32_t>(a.speechFrames);

@@ -1,10 +1,11 @@
 // One utterance in, ranked hypotheses with scores on the kit's 0..10000 scale out.
 //
-// Scores follow from the decoder's distance to the free phone loop (Decoder.h): a clear
-// right answer lands above 6,220 (the lowest passing note of the classic scale starts
-// there) and usually well above; a wrong word, a mumble or noise falls below. The
-// tolerance (engine parameter 2, 150 unless set) scales distances: a higher tolerance
-// forgives more.
+// Scores follow from the decoder's distance to the free phone loop (Decoder.h), with
+// a phone that falls far behind the loop on its own frames counted against its word: a
+// clear right answer lands above 6,220 (the lowest passing note of the classic scale
+// starts there) and usually well above; a wrong word, a mumble or noise falls below, even
+// when it is the only word listed. The tolerance (engine parameter 2, 150 unless set)
+// scales distances: a higher tolerance forgives more.
 #pragma once
 
 #include <cstdint>

@@ -41,10 +41,51 @@ WAVEFORMATEX FormatFromPcmSpec(const PcmSpec& spec)
     return f;
 }
 
+namespace {
+
+// Zero crossings of the sinc on each side of its centre, pass band's share of the lower
+// half rate, and the Kaiser window's shape (about 80 dB of stop band).
+constexpr double kZeroCrossings = 32;
+constexpr double kPassBand = 0.92;
+constexpr double kKaiserBeta = 7.86;
+// Beyond this many positions between two input frames the nearest one is used.
+constexpr uint64_t kMaxPhases = 2048;
+constexpr double kPi = 3.14159265358979323846;
+
+double BesselI0(double x)
+{
+    double sum = 1, term = 1;
+    for (int k = 1; k < 50; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+        if (term < sum * 1e-12)
+            break;
+    }
+    return sum;
+}
+
+uint64_t Gcd(uint64_t a, uint64_t b)
+{
+    while (b) {
+        const uint64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+}  // namespace
+
 void PcmConverter::Init(const PcmSpec& from, const PcmSpec& to)
 {
     m_from = from;
     m_to = to;
+    m_filter.clear();
+    m_phases = 0;
+    m_taps = 0;
+    m_half = 0;
+    if (from.rate != to.rate && from.rate && to.rate)
+        MakeFilter();
     Reset();
 }
 
@@ -56,6 +97,41 @@ void PcmConverter::Reset()
     m_history.clear();
 }
 
+void PcmConverter::MakeFilter()
+{
+    const uint64_t from = m_from.rate, to = m_to.rate;
+    // Cut-off as a share of the input's half rate, and the filter's half length in input
+    // frames: the lower the cut-off, the wider the sinc.
+    const double cut = kPassBand * (double)std::min(from, to) / (double)from;
+    const double width = kZeroCrossings / cut;
+    m_half = (int)std::ceil(width);
+    m_taps = 2 * m_half;
+    m_phases = std::min(to / Gcd(from, to), kMaxPhases);
+    m_filter.assign((size_t)(m_phases * (uint64_t)m_taps), 0.0f);
+    const double norm = BesselI0(kKaiserBeta);
+    std::vector<double> h((size_t)m_taps);
+    for (uint64_t p = 0; p < m_phases; ++p) {
+        // Tap i weighs input frame (base - taps + 1 + i) for an output frame 'frac' past base.
+        const double frac = (double)p / (double)m_phases;
+        double sum = 0;
+        for (int i = 0; i < m_taps; ++i) {
+            const double u = frac + m_half - 1 - i;
+            double v = 0;
+            if (std::fabs(u) < width) {
+                const double x = cut * u;
+                const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+                const double r = u / width;
+                v = cut * sinc * BesselI0(kKaiserBeta * std::sqrt(1.0 - r * r)) / norm;
+            }
+            h[(size_t)i] = v;
+            sum += v;
+        }
+        // Unit gain at every position, so that a steady level stays exactly where it was.
+        for (int i = 0; i < m_taps; ++i)
+            m_filter[(size_t)(p * (uint64_t)m_taps) + (size_t)i] = (float)(h[(size_t)i] / sum);
+    }
+}
+
 static inline float DecodeSample(const BYTE* p, int bits)
 {
     if (bits == 8)
@@ -63,11 +139,11 @@ static inline float DecodeSample(const BYTE* p, int bits)
     return (float)(int16_t)(p[0] | (p[1] << 8));
 }
 
-float PcmConverter::Input(uint64_t frame, int channel) const
+float PcmConverter::Input(int64_t frame, int channel) const
 {
     // Frames before the first one repeat it.
-    if (frame < m_historyBase)
-        frame = m_historyBase;
+    if (frame < (int64_t)m_historyBase)
+        frame = (int64_t)m_historyBase;
     return m_history[(size_t)(frame - m_historyBase) * m_to.channels + channel];
 }
 
@@ -132,53 +208,30 @@ size_t PcmConverter::Convert(const BYTE* in, size_t bytes, std::vector<BYTE>& ou
 
     const uint64_t from = m_from.rate;
     const uint64_t to = m_to.rate;
+    const uint64_t phaseStep = to / Gcd(from, to);
     float value[2];
-    // Output k stands for input time k * from / to; it can be made once that time lies
-    // inside the input received.
+    // Output k stands for input time k * from / to (less the filter's delay); it can be
+    // made once that time lies inside the input received.
     while (m_outFrames * from < m_inFrames * to) {
-        const uint64_t k = m_outFrames;
-        if (from < to) {
-            const uint64_t t = k * from;
-            const uint64_t i = t / to;
-            const float frac = (float)(t % to) / (float)to;
-            const uint64_t before = i == 0 ? 0 : i - 1;
-            for (int c = 0; c < m_to.channels; ++c) {
-                float a = Input(before, c);
-                float b = Input(i, c);
-                value[c] = a + (b - a) * frac;
-            }
-        } else {
-            // Average over [(k - 1) * from / to, k * from / to), in units of 1 / to.
-            const int64_t start = ((int64_t)k - 1) * (int64_t)from;
-            const int64_t end = (int64_t)k * (int64_t)from;
-            const int64_t ito = (int64_t)to;
-            int64_t first = start >= 0 ? start / ito : -((-start + ito - 1) / ito);
-            int64_t last = (end + ito - 1) / ito - 1;
-            double sum[2] = {0.0, 0.0};
-            for (int64_t j = first; j <= last; ++j) {
-                const int64_t lo = std::max(start, j * ito);
-                const int64_t hi = std::min(end, (j + 1) * ito);
-                if (hi <= lo)
-                    continue;
-                const uint64_t frame = j < 0 ? 0 : (uint64_t)j;
-                for (int c = 0; c < m_to.channels; ++c)
-                    sum[c] += (double)Input(frame, c) * (double)(hi - lo);
-            }
-            for (int c = 0; c < m_to.channels; ++c)
-                value[c] = (float)(sum[c] / (double)from);
+        const uint64_t t = m_outFrames * from;
+        const uint64_t base = t / to;
+        const uint64_t rest = t % to;
+        const uint64_t phase = phaseStep <= kMaxPhases ? rest / (to / phaseStep) : rest * m_phases / to;
+        const float* h = &m_filter[(size_t)(phase * (uint64_t)m_taps)];
+        const int64_t first = (int64_t)base - m_taps + 1;
+        for (int c = 0; c < m_to.channels; ++c) {
+            double acc = 0;
+            for (int i = 0; i < m_taps; ++i)
+                acc += (double)h[i] * (double)Input(first + i, c);
+            value[c] = (float)acc;
         }
         Emit(value, out);
         ++m_outFrames;
     }
 
     // Keep what the next output still needs.
-    uint64_t keepFrom;
-    if (from < to) {
-        const uint64_t i = m_outFrames * from / to;
-        keepFrom = i == 0 ? 0 : i - 1;
-    } else {
-        keepFrom = m_outFrames == 0 ? 0 : (m_outFrames - 1) * from / to;
-    }
+    const int64_t next = (int64_t)(m_outFrames * from / to) - m_taps + 1;
+    uint64_t keepFrom = next > 0 ? (uint64_t)next : 0;
     keepFrom = std::min(keepFrom, m_inFrames - 1);
     if (keepFrom > m_historyBase) {
         const size_t drop = (size_t)(keepFrom - m_historyBase) * m_to.channels;

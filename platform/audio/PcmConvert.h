@@ -31,12 +31,14 @@ WAVEFORMATEX FormatFromPcmSpec(const PcmSpec& spec);
 inline BYTE SilenceByte(const PcmSpec& spec) { return spec.bits == 8 ? 0x80 : 0x00; }
 
 // Converts a stream of PCM frames. Output frame k stands for input time k x from.rate /
-// to.rate: upsampling interpolates linearly between the input frames around the time one
-// input frame earlier, downsampling averages the input over the output period that ends
-// there. So the output follows the input with a delay of at most one input frame, needs
-// no look-ahead, and after n input frames exactly ceil(n x to.rate / from.rate) output
-// frames have come out, however the input was split. Equal rates convert frame by
-// frame. Stereo to mono averages the two sides; 8-bit samples are unsigned.
+// to.rate, less the half length of the interpolating filter: a windowed sinc (Kaiser)
+// whose pass band ends at 92% of the lower rate's half and which takes out what lies
+// above that half (by about 80 dB), so nothing folds back into the band. The delay (32
+// zero crossings of the filter, about 3 ms at 11,025 Hz) spares any look-ahead: after n
+// input frames exactly ceil(n x to.rate / from.rate) output frames have come out, the
+// same however the input was split; frames before the first one repeat it. Equal rates
+// convert frame by frame. Stereo to mono averages the two sides; 8-bit samples are
+// unsigned.
 class PcmConverter {
 public:
     void Init(const PcmSpec& from, const PcmSpec& to);
@@ -53,8 +55,9 @@ public:
     size_t InputBytesFor(size_t bytes) const;
 
 private:
-    float Input(uint64_t frame, int channel) const;
+    float Input(int64_t frame, int channel) const;
     void Emit(const float* frame, std::vector<BYTE>& out) const;
+    void MakeFilter();
 
     PcmSpec m_from;
     PcmSpec m_to;
@@ -62,6 +65,12 @@ private:
     uint64_t m_outFrames = 0;  // output frames produced
     uint64_t m_historyBase = 0;  // input frame held at m_history[0]
     std::vector<float> m_history;  // held input frames, m_to.channels values each
+    // The filter: m_phases sets of m_taps coefficients, one set per position of an output
+    // frame between two input frames; m_half input frames of delay.
+    std::vector<float> m_filter;
+    uint64_t m_phases = 0;
+    int m_taps = 0;
+    int m_half = 0;
 };
 
 }  // namespace audio

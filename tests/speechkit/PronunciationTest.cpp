@@ -78,7 +78,7 @@ TEST(Pronunciation, EspeakPhonemesMapOntoTheModelsPhones)
     EXPECT_TRUE(CPronouncer::IpaToPhones("").empty());
 }
 
-TEST(Pronunciation, TranscriptionsInArpabetOrIpa)
+TEST(Pronunciation, TranscriptionsInArpabetSampaOrIpa)
 {
     struct Case {
         const char* text;
@@ -89,6 +89,12 @@ TEST(Pronunciation, TranscriptionsInArpabetOrIpa)
         {"([L=Eng,C=USA,T=\"Pm(L&H+)\"]k ae t)", "K AE T"},
         {"G R IY N", "G R IY N"},
         {"ɹˈɛd", "R EH D"},
+        // SAMPA, with or without blanks between the symbols, stress marks left out.
+        {"([L=Eng,C=GB,T=\"Pm(L&H+)\"]b @ n A: n @)", "B AH N AA N AH"},
+        {"'tSi:z", "CH IY Z"},
+        {"h@\"l@U", "HH AH L OW"},
+        {"T{Nk ju:", "TH AE NG K Y UW"},
+        {"b @ n A: n ~", ""},  // not a SAMPA symbol
         {"([L=Eng,C=GB,T=\"Pm(L&H+)\"]#%&)", ""},  // nothing that can be said
         {"", ""},
     };

@@ -314,7 +314,10 @@ TEST_F(CSoundTest, WaveDecodesAsItStandsOrConverted)
     converted.DecodeFile(m_tree.Win("w.wav"));
     const std::vector<int16_t> got = Samples(converted.GetPcmData(), converted.GetPcmSize());
     EXPECT_NEAR((double)got.size(), 22050.0, 10.0);
-    EXPECT_NEAR((double)Crossings(got), 1000.0, 10.0);
+    // Over the middle 80%: the resampler's filter ripples faintly around the abrupt start.
+    ASSERT_GT(got.size(), 4410u);
+    const std::vector<int16_t> middle(got.begin() + 2205, got.end() - 2205);
+    EXPECT_NEAR((double)Crossings(middle) / (middle.size() / 22050.0), 1000.0, 10.0);
 }
 
 TEST_F(CSoundTest, StereoWaveLastsAsLongAsItPlays)

@@ -69,13 +69,12 @@ protected:
 
 }  // namespace
 
-// The right word must pass 9 times in 10. Another word said instead should be refused 9
-// times in 10 as well; with a single expected word the kit's scores refuse about 8 in 10
-// (a wrong word often aligns well enough to pass), so that share is held at 3 in 4 here.
+// The right word must pass 9 times in 10, and another word said instead be refused 9
+// times in 10, though it is the only word listened for.
 static void ExpectRates(const Rates& rates)
 {
     EXPECT_GE(rates.accepted * 10, rates.trials * 9);
-    EXPECT_GE(rates.refused * 4, rates.trials * 3);
+    EXPECT_GE(rates.refused * 10, rates.trials * 9);
 }
 
 TEST_F(RecognitionEndToEnd, BritishWordsRightOnesPassOthersAreRefused)
@@ -114,6 +113,8 @@ TEST_F(RecognitionEndToEnd, ATranscriptionGivenByTheGameIsUsed)
     const std::vector<int16_t> heard = WithSilence(Speak(m_files.Path(), "en-gb", "banana"), 5512, 2 * 11025);
     // A made-up word that only its transcription tells how to say.
     EXPECT_TRUE(Accepted(ListenForWord("zorbu", heard, 5000, "b @ n A: n @")));
+    // And only the word it tells of.
+    EXPECT_FALSE(Accepted(ListenForWord("zorbu", heard, 5000, "tS i: z")));
 }
 
 // The karaoke's use of the kit: a whole sentence handed over at once in mode 0, recognized

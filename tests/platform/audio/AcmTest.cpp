@@ -239,7 +239,10 @@ TEST_F(AcmTest, PcmToPcmKeepsLengthAndFrequency)
             const uint8_t* p = &whole[i * to.nBlockAlign];
             first.push_back(c.toBits == 8 ? (p[0] - 128) * 256.0 : (double)(int16_t)(p[0] | (p[1] << 8)));
         }
-        EXPECT_NEAR(MeanCrossings(first) / 2.0, 250.0, 2.0) << c.fromRate << "->" << c.toRate;
+        // The middle half: a band-limited filter rings faintly around the tone's abrupt
+        // start, and those ripples cross zero too.
+        const std::vector<double> middle(first.begin() + outFrames / 4, first.begin() + 3 * outFrames / 4);
+        EXPECT_NEAR(MeanCrossings(middle) / 2.0 / 0.5, 250.0, 2.0) << c.fromRate << "->" << c.toRate;
         EXPECT_NEAR(Peak(first), 12000.0, 12000.0 * 0.05) << c.fromRate << "->" << c.toRate;
     }
 }
