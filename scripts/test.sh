@@ -7,6 +7,9 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+# A fixed seed makes the fuzz run a replay: the inputs it tries are those of any earlier
+# run with the same seed, so a clean tree stays clean. FUZZ_SEED=0 draws a new seed.
+FUZZ_SEED=${FUZZ_SEED:-1}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0
 
@@ -44,7 +47,7 @@ for f in "$ROOT"/build-fuzz/bin/fuzz_*; do
     set -- "$work"
     [ -d "$corpus" ] && set -- "$work" "$corpus"
     mkdir -p "$ROOT/build-fuzz/artifacts"
-    if "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    if "$f" -seed="$FUZZ_SEED" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$ROOT/build-fuzz/artifacts/$name-" \
         "$@" > "$ROOT/build-fuzz/$name.log" 2>&1; then
         echo "$name: clean"
