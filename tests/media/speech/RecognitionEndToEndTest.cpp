@@ -220,8 +220,9 @@ TEST(RecognizeTool, PrintsTheRecognizedWordOfAWaveFile)
     // build is told so, as in this program.
     WriteFileBytes(program / "lsan.supp", "leak:libpocketsphinx.so\nleak:libsphinxbase.so\n");
     auto run = [&](const std::string& arguments, std::string& out) {
-        const std::string command = "LSAN_OPTIONS=suppressions='" + (program / "lsan.supp") + "' '" +
-                                    (program / "recognize") + "' " + arguments + " 2>&1";
+        const std::string command = "LSAN_OPTIONS=print_suppressions=0:suppressions='" +
+                                    (program / "lsan.supp") + "' '" + (program / "recognize") +
+                                    "' " + arguments + " 2>&1";
         out.clear();
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -234,9 +235,10 @@ TEST(RecognizeTool, PrintsTheRecognizedWordOfAWaveFile)
     };
     std::string out;
     ASSERT_EQ(run("'" + wave + "' orange apple", out), 0) << out;
-    const std::string last = out.substr(out.rfind('\n', out.size() - 2) == std::string::npos
-                                            ? 0
-                                            : out.rfind('\n', out.size() - 2) + 1);
+    // The result line; a sanitizer build may add its own report after it.
+    const size_t at = out.rfind("index=");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string last = out.substr(at);
     unsigned index = 0;
     char word[64] = {};
     int score = 0, note = 0;
