@@ -5,12 +5,15 @@
 #include "app/DataPath.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/Trace.h"
 #include "display/DirectDraw.h"
 #include "display/ImageTransparentIndex.h"
 #include "media/SoundChannels.h"
 #include "platform/ui/Input.h"
 #include "platform/win/Crt.h"
+#include "platform/win/Files.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/Profile.h"
 
 namespace {
 
@@ -160,14 +163,49 @@ struct CMascot::Stage {
     }
 };
 
-CMascot::CMascot()
-    : CMedium(""), m_pauseFrame(-1), m_speakFrame(-1), m_faceOffset(0, 0), m_interrupted(FALSE),
-      m_position(0, 0), m_bodyPosition(0, 0), m_zoom(100), m_fit(FALSE), m_handleFaceMovements(0),
-      m_handleBodyMovements(0), m_mirror(FALSE), m_ready(TRUE)
+CMascot::CMascot() : CMedium("")
 {
+    SetDefaults();
 }
 
 CMascot::~CMascot() = default;
+
+void CMascot::SetDefaults()
+{
+    m_faceAnimationName.Empty();
+    m_pauseFrame = -1;
+    m_speakFrame = -1;
+    m_descriptionName.Empty();
+    m_faceOffset = CPoint(0, 0);
+    m_interrupted = FALSE;
+    m_pauseSpeech.Empty();
+    m_position = CPoint(0, 0);
+    m_bodyPosition = CPoint(0, 0);
+    m_zoom = 100;
+    m_fit = FALSE;
+    m_handleFaceMovements = 0;
+    m_handleBodyMovements = 0;
+    m_mirror = FALSE;
+    m_ready = TRUE;
+}
+
+void CMascot::Reset()
+{
+    m_face.reset();
+    m_body.reset();
+    m_frameSounds.clear();
+    m_movements.clear();
+    m_facePicture.Close();
+    SetDefaults();
+}
+
+BOOL CMascot::StartIfReady()
+{
+    if (!m_ready)
+        return FALSE;
+    BeginAnimation();
+    return TRUE;
+}
 
 BOOL CMascot::Play(CString scriptPath, int x, int y, BYTE fitToScreen, BYTE mirror)
 {
@@ -343,6 +381,7 @@ BOOL CMascot::ReadMovement(CIniReader& reader, CString section)
 BOOL CMascot::LoadFaceAnimation(CString path)
 {
     m_face.reset();
+    m_faceAnimationName.Empty();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
         return FALSE;
@@ -354,7 +393,168 @@ BOOL CMascot::LoadFaceAnimation(CString path)
         return FALSE;
     }
     m_face = std::move(face);
+    m_faceAnimationName = FileTitleOf(path);
     return TRUE;
+}
+
+BOOL CMascot::LoadPicture(CIniReader& reader, CString section, CImage& picture)
+{
+    CString file, colour;
+    int x = 0, y = 0, frames = 1;
+    reader.ReadString(section, "File", file, "", 1);
+    reader.ReadInt(section, "X", x, 0);
+    reader.ReadInt(section, "Y", y, 0);
+    reader.ReadInt(section, "Frame", frames, 1);
+    reader.ReadString(section, "Color", colour, "", 2);
+    int mode = 0;
+    if (colour == "TRANSPARENCY")
+        mode = 1;
+    else if (colour == "ALPHACHANNEL")
+        mode = 2;
+    picture.Close();
+    // Like the face picture: in the animation's pixels, which only the zoom scales.
+    const BOOL loaded = picture.Load(FolderOf(reader.GetPath()) + file, x, y, mode, false, frames, 0, 0);
+    picture.SetScaleMode(0);
+    return loaded;
+}
+
+void CMascot::SetFrameSound(int frame, CString path)
+{
+    m_frameSounds[frame] = path;
+}
+
+CString CMascot::GetFrameSound(int frame) const
+{
+    auto sound = m_frameSounds.find(frame);
+    return sound == m_frameSounds.end() ? CString() : sound->second;
+}
+
+BOOL CMascot::RemoveFrameSound(int frame)
+{
+    return m_frameSounds.erase(frame) != 0;
+}
+
+void CMascot::DrawFace()
+{
+    DrawFaceFrame(0, m_position);
+}
+
+void CMascot::DrawFaceFrame(int frame, CPoint point)
+{
+    // Drawn elsewhere for once: the picture keeps its place for the animation.
+    const CPoint kept = m_facePicture.GetPosition(true);
+    m_facePicture.SetScreenPosition(point.x, point.y);
+    m_facePicture.Draw(-1, -1, frame);
+    m_facePicture.SetScreenPosition(kept.x, kept.y);
+}
+
+void CMascot::DrawBody()
+{
+    CDirectDrawSurface* target = GetTargetSurface();
+    if (!target || !m_body || !m_body->IsLoaded())
+        return;
+    try {
+        m_body->Rewind();
+        CSurfaceDC dc(target);
+        m_body->Draw(dc, m_position + m_bodyPosition);
+    } catch (const CDirectXError&) {
+    } catch (const Img::Exception&) {
+    }
+}
+
+void CMascot::DrawPauseFrame()
+{
+    CDirectDrawSurface* target = GetTargetSurface();
+    if (!target || !m_face || !m_face->IsLoaded() || m_pauseFrame < 0 || m_pauseFrame >= m_face->GetFrameCount())
+        return;
+    try {
+        m_face->GotoFrame(m_pauseFrame);
+        ImgBitmap* frame = m_face->GetCurrentBitmap();
+        CRect to(m_position, frame->GetSize());
+        CRect from(CPoint(0, 0), frame->GetSize());
+        if (ClipPair(to, SizeOf(target), from, frame->GetSize())) {
+            CSurfaceDC dc(target);
+            DrawWithTransparentIndex(dc, &to, frame, from.left, from.top, int(m_face->GetTransparentColor()));
+        }
+    } catch (CFileException* e) {
+        // A damaged frame: nothing to show.
+        e->Delete();
+    } catch (const CDirectXError&) {
+    } catch (const Img::Exception&) {
+    }
+}
+
+CRect CMascot::GetFaceRect() const
+{
+    return m_facePicture.GetRect(true);
+}
+
+BOOL CMascot::WriteScript(CString path) const
+{
+    struct Entry {
+        const char* section;
+        CString key;
+        CString value;
+    };
+    std::vector<Entry> entries;
+    auto number = [](int n) {
+        CString text;
+        text.Format("%d", n);
+        return text;
+    };
+    // Absent keys read back as "none": names and frames are written only when set.
+    if (!m_descriptionName.IsEmpty())
+        entries.push_back({"Script", "Mascot", m_descriptionName});
+    if (!m_faceAnimationName.IsEmpty())
+        entries.push_back({"Script", "Ane", m_faceAnimationName});
+    entries.push_back({"Script", "HandleFaceMvt", number(m_handleFaceMovements)});
+    entries.push_back({"Script", "HandleBodyMvt", number(m_handleBodyMovements)});
+    if (m_pauseFrame >= 0)
+        entries.push_back({"Script", "PauseFrame", number(m_pauseFrame + 1)});
+    if (m_speakFrame >= 0)
+        entries.push_back({"Script", "SpeakFrame", number(m_speakFrame + 1)});
+    entries.push_back({"Script", "X", number(m_position.x)});
+    entries.push_back({"Script", "Y", number(m_position.y)});
+    // Scripts name sounds without folder or extension; reading finds the file again.
+    if (!m_pauseSpeech.IsEmpty())
+        entries.push_back({"Script", "PauseSpeech", FileTitleOf(m_pauseSpeech)});
+    for (const auto& sound : m_frameSounds) {
+        if (sound.first < 0 || sound.second.IsEmpty())
+            continue;
+        CString key;
+        key.Format("Sound%i", sound.first + 1);
+        entries.push_back({"Script", key, FileTitleOf(sound.second)});
+    }
+    entries.push_back({"Script", "Tolerance", "0"});
+    entries.push_back({"Script", "Filter", "123456789"});
+    entries.push_back({"Script", "Border", "0"});
+    entries.push_back({"Face", "X", number(m_faceOffset.x)});
+    entries.push_back({"Face", "Y", number(m_faceOffset.y)});
+    entries.push_back({"Face", "Zoom", number(m_zoom)});
+
+    // A script half written would be a broken script: the new one is made beside it
+    // and takes its place only when whole.
+    CString folder = FolderOf(path);
+    if (folder.IsEmpty())
+        folder = ".";
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(folder, "anm", 0, temporary) == 0) {
+        TOVI_TRACE(1, "CMascot::WriteScript : cannot create a file beside %s\n", LPCSTR(path));
+        return FALSE;
+    }
+    bool written = true;
+    for (const Entry& entry : entries) {
+        // The profile writer refuses a value that would break its line.
+        if (!WritePrivateProfileStringA(entry.section, entry.key, entry.value, temporary)) {
+            written = false;
+            break;
+        }
+    }
+    if (written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING))
+        return TRUE;
+    DeleteFileA(temporary);
+    TOVI_TRACE(1, "CMascot::WriteScript : %s not written\n", LPCSTR(path));
+    return FALSE;
 }
 
 void CMascot::SetZoom(int percent)

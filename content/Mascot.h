@@ -8,6 +8,8 @@
 // Playing blocks the calling thread until the animation ends or the child presses
 // Escape or Space. The screen's own picture stays in the back buffer, which playing
 // never writes; the whole back buffer is shown again at the end.
+//
+// What is loaded can also be edited, drawn piece by piece and written back as a script.
 #pragma once
 
 #include <map>
@@ -47,7 +49,38 @@ public:
     void BeginAnimation();
     void SetZoom(int percent);
 
+    // Back to the state of a new object: no animations, frame sounds, movements,
+    // description nor face picture.
+    void Reset();
+    // Plays the loaded animation; FALSE, playing nothing, when the last load failed.
+    BOOL StartIfReady();
+    // Reads a picture section (File, X, Y, Frame, Color) into the picture, its file named
+    // relative to the reader's file. Color "TRANSPARENCY" leaves out the top-left colour,
+    // "ALPHACHANNEL" blends by alpha, anything else draws opaque.
+    BOOL LoadPicture(CIniReader& reader, CString section, CImage& picture);
+
+    // Sounds started when a frame (0-based) is shown; the path is played as it stands.
+    void SetFrameSound(int frame, CString path);
+    // Empty when the frame has none.
+    CString GetFrameSound(int frame) const;
+    BOOL RemoveFrameSound(int frame);
+
+    // Drawing on the display's current target, in screen pixels; nothing is presented.
+    // The face picture's frame 0 at the origin.
+    void DrawFace();
+    // The body's first frame, opaque, at the origin moved by the body position.
+    void DrawBody();
+    // The face animation's pause frame at the origin, its transparent index left out.
+    void DrawPauseFrame();
+    void DrawFaceFrame(int frame, CPoint point);
+    CRect GetFaceRect() const;
+
+    // Writes what is loaded as an animation script that LoadScript reads back the same.
+    // The file is replaced whole or not at all.
+    BOOL WriteScript(CString path) const;
+
 private:
+    void SetDefaults();
     // What one animation works with.
     struct Stage;
     void DrawFrame(Stage& stage);
@@ -55,6 +88,8 @@ private:
     BOOL Interrupted();
 
     std::unique_ptr<AniEcr> m_face;
+    // The face animation's file name without extension, as a script names it.
+    CString m_faceAnimationName;
     std::unique_ptr<AniEcr> m_body;
     int m_pauseFrame;
     int m_speakFrame;

@@ -25,6 +25,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/ui/Input.h"
 #include "platform/win/Path.h"
+#include "platform/win/Profile.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ private:
     if (seen.empty() || seen.back() != expected.back())
         return ::testing::AssertionFailure() << "did not end on the last state";
     return ::testing::AssertionSuccess();
+}
+
+bool EndsWithText(const CString& text, const std::string& end)
+{
+    const std::string t(text);
+    return t.size() >= end.size() && t.compare(t.size() - end.size(), end.size(), end) == 0;
 }
 
 bool Contains(const std::vector<std::vector<COLORREF>>& seen, const std::vector<COLORREF>& state)
@@ -440,6 +447,279 @@ TEST_F(MascotPlayerTest, ADamagedFrameEndsTheAnimationThere)
     EXPECT_TRUE(Contains(seen, {kPalette[2], kBackground}));
     EXPECT_FALSE(Contains(seen, {kPalette[2], kPalette[3]}));
     EXPECT_EQ(seen.back(), (std::vector<COLORREF>{kBackground, kBackground}));
+}
+
+// The members that edit, draw and write what a mascot holds.
+class MascotEditingTest : public MascotPlayerTest {
+protected:
+    void SetUp() override
+    {
+        MascotPlayerTest::SetUp();
+        // A talking face of two frames in one column, and a 16 x 16 body whose middle is yellow.
+        picturetest::WritePng32(Mascot("_Image/talk.png"), 4, 8, [](int, int y) {
+            const COLORREF c = y < 4 ? kFace : kTalk;
+            return Rgba{GetRValue(c), GetGValue(c), GetBValue(c), 255};
+        });
+        SaveAnimation(Mascot("_Image/body.ane"), Pictures(16, 16, {{4, 4, 8, 8, 5}}), 6);
+        Text(Mascot("_Image/helper.ini"),
+             "[Face]\r\nFile=talk\r\nX=40\r\nY=30\r\nFrame=2\r\n[Body]\r\nFile=body.ane\r\nX=30\r\nY=10\r\n");
+        // Only found, never opened, while a script is read.
+        Text(Mascot("_Sound/click.wav"), "wave");
+        Text(Mascot("_SpeechLoc/hello_xx.mp3"), "mp3");
+    }
+    static std::string Key(const std::string& file, const char* section, const char* key)
+    {
+        char value[256];
+        GetPrivateProfileStringA(section, key, "(absent)", value, sizeof value, WinPathFromHost(file).c_str());
+        return value;
+    }
+    static std::string Contents(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static CString Win(const std::string& file) { return WinPathFromHost(file).c_str(); }
+    static const COLORREF kTalk;
+};
+const COLORREF MascotEditingTest::kTalk = RGB(200, 40, 90);
+
+TEST_F(MascotEditingTest, AWrittenScriptIsReadBackTheSame)
+{
+    const CString script = Script("full",
+                                  "[Script]\r\nMascot=Helper\r\nAne=Face\r\nHandleFaceMvt=1\r\nHandleBodyMvt=2\r\n"
+                                  "PauseFrame=3\r\nSpeakFrame=1\r\nX=12\r\nY=7\r\nPauseSpeech=Talk\r\n"
+                                  "Sound1=click\r\nSound4=Hello_xx\r\nSound9=click\r\n"
+                                  "[Face]\r\nX=3\r\nY=4\r\nZoom=150\r\n");
+    CMascot mascot;
+    ASSERT_TRUE(mascot.LoadScript(script));
+    std::filesystem::create_directories(m_dir + "/written");
+    const std::string first = m_dir + "/written/first.anm";
+    ASSERT_TRUE(mascot.WriteScript(Win(first)));
+
+    struct Expected {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    // Names in lower case and without extension; the speak frame is the pause frame; a
+    // sound past the animation's four frames is not read.
+    const Expected expected[] = {
+        {"Script", "Mascot", "helper"},       {"Script", "Ane", "face"},      {"Script", "HandleFaceMvt", "1"},
+        {"Script", "HandleBodyMvt", "2"},     {"Script", "PauseFrame", "3"},  {"Script", "SpeakFrame", "3"},
+        {"Script", "X", "12"},                {"Script", "Y", "7"},           {"Script", "PauseSpeech", "talk"},
+        {"Script", "Sound1", "click"},        {"Script", "Sound2", "(absent)"}, {"Script", "Sound4", "hello_xx"},
+        {"Script", "Sound9", "(absent)"},     {"Script", "Tolerance", "0"},   {"Script", "Filter", "123456789"},
+        {"Script", "Border", "0"},            {"Face", "X", "3"},             {"Face", "Y", "4"},
+        {"Face", "Zoom", "150"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(Key(first, e.section, e.key), e.value) << e.section << "/" << e.key;
+
+    // Read back from another folder, the same values come out again.
+    CMascot again;
+    ASSERT_TRUE(again.LoadScript(Win(first)));
+    EXPECT_EQ(std::string(again.GetFrameSound(0)), std::string(mascot.GetFrameSound(0)));
+    EXPECT_EQ(std::string(again.GetFrameSound(3)), std::string(mascot.GetFrameSound(3)));
+    EXPECT_TRUE(EndsWithText(again.GetFrameSound(0), "_Sound\\click.wav"));
+    const std::string second = m_dir + "/written/second.anm";
+    ASSERT_TRUE(again.WriteScript(Win(second)));
+    EXPECT_EQ(Contents(second), Contents(first));
+
+    // Without pause, speech and sounds, those keys stay out and read back as none.
+    const CString plain = Script("plain", "[Script]\r\nMascot=helper\r\nAne=face\r\n");
+    CMascot simple;
+    ASSERT_TRUE(simple.LoadScript(plain));
+    ASSERT_TRUE(simple.WriteScript(Win(first)));
+    for (const char* key : {"PauseFrame", "SpeakFrame", "PauseSpeech", "Sound1"})
+        EXPECT_EQ(Key(first, "Script", key), "(absent)") << key;
+    EXPECT_EQ(Key(first, "Face", "Zoom"), "100");
+}
+
+TEST_F(MascotEditingTest, AScriptIsReplacedWholeOrNotAtAll)
+{
+    const std::string folder = m_dir + "/scripts";
+    std::filesystem::create_directories(folder);
+    const std::string target = folder + "/hello.anm";
+    const std::string old = "[Old]\r\nKey=1\r\n";
+    Text(target, old);
+    auto filesIn = [&] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            (void)entry;
+            ++n;
+        }
+        return n;
+    };
+
+    // A name that would break its line cannot be written, and it comes after other keys:
+    // the old file stays as it was, with nothing left beside it.
+    CMascot broken;
+    broken.SetFrameSound(0, "click\r\n[Face]");
+    EXPECT_FALSE(broken.WriteScript(Win(target)));
+    EXPECT_EQ(Contents(target), old);
+    EXPECT_EQ(filesIn(), 1u);
+
+    EXPECT_FALSE(broken.WriteScript(Win(m_dir + "/nowhere/hello.anm")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/nowhere"));
+
+    CMascot mascot;
+    ASSERT_TRUE(mascot.LoadScript(Script("hello", "[Script]\r\nMascot=helper\r\nAne=face\r\n")));
+    ASSERT_TRUE(mascot.WriteScript(Win(target)));
+    EXPECT_EQ(Key(target, "Old", "Key"), "(absent)");
+    EXPECT_EQ(Key(target, "Script", "Mascot"), "helper");
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+TEST_F(MascotEditingTest, ResetGivesBackANewMascot)
+{
+    const CString script = Script("busy", "[Script]\r\nMascot=helper\r\nAne=face\r\nHandleFaceMvt=1\r\n"
+                                          "PauseFrame=2\r\nX=5\r\nPauseSpeech=talk\r\nSound1=click\r\n"
+                                          "[Face]\r\nX=1\r\nZoom=50\r\n");
+    CMascot mascot;
+    ASSERT_TRUE(mascot.LoadScript(script));
+    ASSERT_FALSE(mascot.GetFrameSound(0).IsEmpty());
+    ASSERT_FALSE(mascot.GetFaceRect().IsRectEmpty());
+    mascot.Reset();
+
+    EXPECT_TRUE(mascot.GetFrameSound(0).IsEmpty());
+    EXPECT_TRUE(mascot.GetFaceRect().IsRectEmpty());
+    const std::string reset = m_dir + "/reset.anm", fresh = m_dir + "/fresh.anm";
+    ASSERT_TRUE(mascot.WriteScript(Win(reset)));
+    ASSERT_TRUE(CMascot().WriteScript(Win(fresh)));
+    EXPECT_EQ(Contents(reset), Contents(fresh));
+    // No face animation is left to show.
+    const auto seen = Watcher({{5, 5}}).Run([&] { EXPECT_TRUE(mascot.Play("", -1, -1, FALSE, FALSE)); });
+    EXPECT_EQ(seen.size(), 1u);
+    // The description is forgotten too: the same one loads again.
+    ASSERT_TRUE(mascot.LoadScript(script));
+    EXPECT_EQ(mascot.GetFaceRect(), CRect(40, 30, 44, 34));
+}
+
+TEST_F(MascotEditingTest, StartIfReadyPlaysOnlyWhatLoaded)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> scripts;  // loaded in turn
+        BOOL started;
+        bool shown;
+    };
+    const std::string good = "[Script]\r\nMascot=helper\r\nAne=face\r\n";
+    const std::string noDescription = "[Script]\r\nMascot=nobody\r\nAne=face\r\n";
+    const Case cases[] = {
+        {"nothing loaded", {}, TRUE, false},
+        {"a script", {good}, TRUE, true},
+        {"a script without its description", {noDescription}, FALSE, false},
+        {"a failed script after a good one", {good, noDescription}, FALSE, false},
+    };
+    for (const Case& c : cases) {
+        CMascot mascot;
+        for (size_t i = 0; i < c.scripts.size(); ++i)
+            mascot.LoadScript(Script("start" + std::to_string(i), c.scripts[i]));
+        BOOL started = FALSE;
+        const auto seen = Watcher({{5, 5}}).Run([&] { started = mascot.StartIfReady(); });
+        EXPECT_EQ(started, c.started) << c.what;
+        EXPECT_EQ(Contains(seen, {kPalette[1]}), c.shown) << c.what;
+    }
+}
+
+TEST_F(MascotEditingTest, APictureSectionTakesItsDrawModeFromColor)
+{
+    const std::string folder = m_dir + "/pictures";
+    std::filesystem::create_directories(folder);
+    picturetest::WritePng32(folder + "/strip.png", 4, 8, [](int, int) { return Rgba{1, 2, 3, 255}; });
+    struct Case {
+        const char* colour;  // null: no Color key
+        int mode;
+    };
+    const Case cases[] = {
+        {"TRANSPARENCY", 1}, {"transparency", 1}, {"AlphaChannel", 2}, {"ALPHA", 0}, {"OPAQUE", 0}, {nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Text(folder + "/pictures.ini", std::string("[Pic]\r\nFile=Strip\r\nX=5\r\nY=6\r\nFrame=2\r\n") +
+                                            (c.colour ? std::string("Color=") + c.colour + "\r\n" : ""));
+        CIniReader reader(Win(folder + "/pictures"));
+        CMascot mascot;
+        CImage picture;
+        ASSERT_TRUE(mascot.LoadPicture(reader, "Pic", picture)) << (c.colour ? c.colour : "none");
+        EXPECT_EQ(picture.GetDrawMode(), c.mode) << (c.colour ? c.colour : "none");
+        // Two frames in one column, kept at their own size and place.
+        EXPECT_EQ(picture.GetRect(true), CRect(5, 6, 9, 10));
+    }
+    Text(folder + "/pictures.ini", "[Pic]\r\nFile=missing\r\n");
+    CIniReader reader(Win(folder + "/pictures"));
+    CImage picture;
+    EXPECT_FALSE(CMascot().LoadPicture(reader, "Pic", picture));
+    EXPECT_FALSE(picture.IsOpen());
+}
+
+TEST_F(MascotEditingTest, FrameSoundsAreSetReadRemovedAndPlayed)
+{
+    CMascot mascot;
+    mascot.SetFrameSound(2, "a.wav");
+    mascot.SetFrameSound(2, "b.wav");  // one sound a frame
+    EXPECT_EQ(std::string(mascot.GetFrameSound(2)), "b.wav");
+    EXPECT_TRUE(mascot.GetFrameSound(1).IsEmpty());
+    EXPECT_TRUE(mascot.RemoveFrameSound(2));
+    EXPECT_FALSE(mascot.RemoveFrameSound(2));
+    EXPECT_TRUE(mascot.GetFrameSound(2).IsEmpty());
+
+    // A sound set on the second frame plays with it.
+    Mp3(Mascot("_SpeechLoc/hello_xx.mp3"), 2.0);
+    const CString speech = Win(Mascot("_SpeechLoc/hello_xx.mp3"));
+    for (bool removed : {false, true}) {
+        StopAllSounds();
+        CMascot player;
+        ASSERT_TRUE(player.LoadScript(Script("sounds", "[Script]\r\nMascot=helper\r\nAne=face\r\n")));
+        player.SetFrameSound(1, speech);
+        if (removed)
+            player.RemoveFrameSound(1);
+        EXPECT_TRUE(player.Play("", 0, 0, FALSE, FALSE));
+        EXPECT_EQ(IsSpeechPlaying() != FALSE, !removed) << removed;
+    }
+}
+
+TEST_F(MascotEditingTest, TheDrawingHelpersDrawOnTheTargetAtTheOrigin)
+{
+    CDirectDraw::SelectBackBuffer();
+    // Nothing loaded: nothing drawn.
+    {
+        CMascot empty;
+        empty.DrawFace();
+        empty.DrawBody();
+        empty.DrawPauseFrame();
+        EXPECT_TRUE(picturetest::AreaIs(GetBackBuffer(), {0, 0, 64, 48}, Bgr(9, 9, 9)));
+        EXPECT_TRUE(empty.GetFaceRect().IsRectEmpty());
+    }
+    CMascot mascot;
+    ASSERT_TRUE(mascot.LoadScript(Script("helpers", "[Script]\r\nMascot=helper\r\nAne=face\r\nPauseFrame=2\r\n"
+                                                    "X=2\r\nY=3\r\n")));
+    struct Probe {
+        int x, y;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::vector<Probe> probes;
+    };
+    const COLORREF b = kBackground;
+    const Case cases[] = {
+        {"face", [&] { mascot.DrawFace(); }, {{2, 3, kFace}, {5, 6, kFace}, {6, 7, b}, {41, 31, b}}},
+        {"face frame", [&] { mascot.DrawFaceFrame(1, CPoint(20, 20)); }, {{20, 20, kTalk}, {23, 23, kTalk}, {24, 24, b}}},
+        // Frame index 1: blocks 0 and 1, index 0 left out.
+        {"pause frame", [&] { mascot.DrawPauseFrame(); },
+         {{7, 8, kPalette[1]}, {27, 8, kPalette[2]}, {47, 8, b}, {32, 43, b}}},
+        // At (2, 3) + (30, 10), drawn opaque.
+        {"body", [&] { mascot.DrawBody(); }, {{32, 13, kPalette[0]}, {40, 21, kPalette[5]}, {31, 12, b}}},
+    };
+    for (const Case& c : cases) {
+        picturetest::Fill(GetBackBuffer(), Bgr(9, 9, 9));
+        c.draw();
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(Back(p.x, p.y), p.colour) << c.what << " at " << p.x << ", " << p.y;
+    }
+    // The face picture keeps its own place.
+    EXPECT_EQ(mascot.GetFaceRect(), CRect(40, 30, 44, 34));
 }
 
 // The manager with the sound on.
