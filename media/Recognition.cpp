@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/Trace.h"
+#include "platform/ui/Timer.h"
 
 IMPLEMENT_DYNAMIC(CRecognitionVocabulary, CObject)
 IMPLEMENT_DYNAMIC(CRecognition, CObject)
@@ -110,4 +111,64 @@ BOOL CRecognition::SetRecordFile(CString name)
 void CRecognition::ClearRecordFile()
 {
     m_recordToFile = 0;
+}
+
+COneShotTimer::~COneShotTimer()
+{
+    Stop();
+}
+
+BOOL COneShotTimer::Start()
+{
+    UINT elapsed;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_running)
+            return FALSE;
+        elapsed = m_timerId;
+        m_timerId = 0;
+    }
+    // The timer that elapsed may still be in its callback: let it end first, so that Stop
+    // only ever has one timer to wait for.
+    if (elapsed)
+        timeKillEvent(elapsed);
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_running)
+        return FALSE;
+    // Held while the timer is set: its callback cannot see the object before the id is kept.
+    const UINT id = timeSetEvent(2000, 500, Elapsed, reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
+    if (!id)
+        return FALSE;
+    m_timerId = id;
+    m_running = true;
+    return TRUE;
+}
+
+void COneShotTimer::Stop()
+{
+    // An OnTimer in flight may start the next timer while we wait for it: that one goes too.
+    for (;;) {
+        UINT id;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            id = m_timerId;
+            m_timerId = 0;
+            m_running = false;
+        }
+        if (!id)
+            return;
+        // Waits for a callback in flight, unless this is that callback.
+        timeKillEvent(id);
+    }
+}
+
+void CALLBACK COneShotTimer::Elapsed(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    auto* timer = reinterpret_cast<COneShotTimer*>(user);
+    {
+        // A one-shot runs once: from here on a new Start may set the next one.
+        std::lock_guard<std::mutex> lock(timer->m_lock);
+        timer->m_running = false;
+    }
+    timer->OnTimer();
 }

@@ -7,6 +7,8 @@
 // All operations run on the main thread; nothing throws across this interface.
 #pragma once
 
+#include <mutex>
+
 #include "platform/audio/Wave.h"
 #include "platform/mfc/List.h"
 #include "platform/mfc/Object.h"
@@ -125,6 +127,33 @@ protected:
     WORD m_wordIndex;
     short m_note;
     int m_language;
+};
+
+// One 2-second one-shot at a time: OnTimer runs on the multimedia-timer thread when it
+// elapses. Start and Stop may be called from any thread, from OnTimer too (Stop there does
+// not wait for itself). Stop returns once no OnTimer of this object runs or is to come.
+// A subclass whose OnTimer uses its own members stops the timer in its own destructor:
+// by the time the base destructor runs, those members are gone.
+class COneShotTimer {
+public:
+    COneShotTimer() = default;
+    COneShotTimer(const COneShotTimer&) = delete;
+    COneShotTimer& operator=(const COneShotTimer&) = delete;
+    virtual ~COneShotTimer();
+
+    virtual void OnTimer() = 0;
+    // Starts the timer unless one is running; TRUE when this call started it.
+    virtual BOOL Start();
+    void Stop();
+
+private:
+    static void CALLBACK Elapsed(UINT id, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2);
+
+    std::mutex m_lock;
+    // The timer last started: its callback may still be in flight after it elapsed.
+    UINT m_timerId = 0;
+    // Started and not yet elapsed.
+    bool m_running = false;
 };
 
 // The recognizer of the program; null when speech is off. Start-up sets it.

@@ -1,8 +1,10 @@
 #include "media/SpeechKitApi.h"
 
+#include <cstring>
 #include <vector>
 
 #include "Communs/Classes/FileHelpers.h"
+#include "platform/ui/Window.h"
 #include "platform/win/Registry.h"
 
 ASRAPI g_asrApi = {};
@@ -254,10 +256,24 @@ BOOL BindAsrApi(const CString& directory, WORD version)
     return TRUE;
 }
 
+void DestroyStaleApiWindow()
+{
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        char title[512];
+        GetWindowTextA(window, title, sizeof title);
+        if (strcmp(title, "AsrApiWnd$V3.1.1") == 0) {
+            DestroyWindow(window);
+            return;
+        }
+    }
+}
+
 BOOL UnbindAsrApi(WORD version)
 {
     if (!g_asrApi.module)
         return TRUE;
+    if (version == 1500)
+        DestroyStaleApiWindow();
     if (!FreeLibrary(g_asrApi.module))
         return FALSE;
     g_asrApi.module = nullptr;

@@ -112,6 +112,9 @@ BOOL RestoreValueFromBackup(HKEY key, LPCSTR name);
 BOOL BindAsrApi(const CString& directory, WORD version);
 // Frees the library and restores the "directory" value. TRUE when nothing is loaded.
 BOOL UnbindAsrApi(WORD version);
+// The 1500 library leaves a hidden top-level window behind; the topmost one titled
+// "AsrApiWnd$V3.1.1" is destroyed before the library goes.
+void DestroyStaleApiWindow();
 
 // Forwarding functions, one per operation the program uses.
 ASRRESULT AsrCtxAddWordEx(ASRHANDLE context, INT32 reserved, LPCSTR wordClass, LPCSTR word, INT32 reserved2,

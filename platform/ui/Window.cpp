@@ -22,6 +22,9 @@ namespace ui {
 
 namespace {
 
+// Below the first handle a window gets: never a window's own.
+const HWND kDesktopHandle = reinterpret_cast<HWND>(uintptr_t(0x10000));
+
 std::string ClassKey(LPCSTR name)
 {
     std::string key;
@@ -1008,6 +1011,75 @@ BOOL IsChild(HWND parent, HWND hwnd)
         if (w->parent == ancestor)
             return TRUE;
     return FALSE;
+}
+
+HWND GetDesktopWindow()
+{
+    return kDesktopHandle;
+}
+
+HWND GetWindow(HWND hwnd, UINT command)
+{
+    Guard lock(Mutex());
+    if (hwnd == kDesktopHandle) {
+        if (command == GW_CHILD)
+            return S().topLevels.empty() ? nullptr : S().topLevels.front()->handle;
+        if (command == GW_HWNDNEXT)
+            return nullptr;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    Window* window = FindOrFail(hwnd);
+    if (!window)
+        return nullptr;
+    switch (command) {
+    case GW_CHILD:
+        return window->children.empty() ? nullptr : window->children.front()->handle;
+    case GW_HWNDNEXT: {
+        const auto& siblings = Siblings(window);
+        const size_t index = IndexOf(siblings, window);
+        return index + 1 < siblings.size() ? siblings[index + 1]->handle : nullptr;
+    }
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+}
+
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    Guard lock(Mutex());
+    Window* window = FindOrFail(hwnd);
+    if (!window)
+        return FALSE;
+    window->title = text ? text : "";
+    return TRUE;
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount)
+{
+    if (!text || maxCount <= 0)
+        return 0;
+    Guard lock(Mutex());
+    text[0] = '\0';
+    if (hwnd == kDesktopHandle)
+        return 0;
+    Window* window = FindOrFail(hwnd);
+    if (!window)
+        return 0;
+    const size_t count = std::min(window->title.size(), size_t(maxCount - 1));
+    memcpy(text, window->title.data(), count);
+    text[count] = '\0';
+    return int(count);
+}
+
+int GetWindowTextLengthA(HWND hwnd)
+{
+    Guard lock(Mutex());
+    if (hwnd == kDesktopHandle)
+        return 0;
+    Window* window = FindOrFail(hwnd);
+    return window ? int(window->title.size()) : 0;
 }
 
 BOOL ShowWindow(HWND hwnd, int command)

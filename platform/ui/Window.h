@@ -157,6 +157,27 @@ DWORD SetClassLongA(HWND window, int index, LONG value);
 HWND GetParent(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 
+// Walking the tree in z-order, topmost first. The desktop window's children are the
+// top-level windows; its handle serves as a starting point of GetWindow only. GW_CHILD gives
+// a window's first child, GW_HWNDNEXT the sibling below it; null when there is none. No other
+// relation is offered.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+HWND GetDesktopWindow();
+HWND GetWindow(HWND window, UINT command);
+
+// The window text, first the window name given at creation; Windows-1252 bytes. The text is
+// the window's own field (no WM_SETTEXT or WM_GETTEXT is sent), readable from any thread.
+// GetWindowTextA copies at most maxCount - 1 characters and a terminating zero and returns
+// the number copied; 0 with nothing written when maxCount is not positive. A null text sets
+// an empty one.
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+int GetWindowTextA(HWND window, LPSTR text, int maxCount);
+int GetWindowTextLengthA(HWND window);
+#define SetWindowText SetWindowTextA
+#define GetWindowText GetWindowTextA
+#define GetWindowTextLength GetWindowTextLengthA
+
 // Showing. Showing a window invalidates it and its visible descendants (WM_PAINT follows
 // later, or at once through UpdateWindow); hiding invalidates what it uncovers in the
 // windows beneath. Show commands other than SW_SHOWNA, SW_SHOWNOACTIVATE and

@@ -1,14 +1,17 @@
 // The binding of the speech kit: the version table, loading by file name and ordinal, the
-// forwarders without a library, and the registry values adjusted with their backups.
+// forwarders without a library, the registry values adjusted with their backups, and the
+// window the 1500 library leaves behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SpeechTestSupport.h"
 #include "media/SpeechKitApi.h"
+#include "platform/ui/Window.h"
 #include "platform/win/Registry.h"
 
 using namespace speechtest;
@@ -296,4 +299,66 @@ TEST_F(SpeechKitApi, ReadOnlyMachineStoreLosesNoValue)
     for (const auto& kv : {std::pair{kVersionKey, "directory.backup"}, std::pair{kCommonKey, "UDCT Version.backup"},
                            std::pair{kBritishKey, "Name.backup"}})
         EXPECT_FALSE(HasValue(kv.first, kv.second)) << kv.second;
+}
+
+namespace {
+
+const char kStaleTitle[] = "AsrApiWnd$V3.1.1";
+
+HWND MakeWindow(const std::string& title, HWND parent = nullptr)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "StaleApiWindowTest";
+    RegisterClassA(&windowClass);  // once per process; later calls fail harmlessly
+    return CreateWindowExA(0, "StaleApiWindowTest", title.c_str(), parent ? WS_CHILD : WS_POPUP, 0, 0, 1, 1, parent,
+                           nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+TEST(SpeechKitStaleWindow, OnlyTheTopmostExactlyTitledTopLevelWindowIsDestroyed)
+{
+    HWND lower = MakeWindow(kStaleTitle);
+    const std::vector<HWND> others = {
+        MakeWindow("AsrApiWnd$V3.1.1 "), MakeWindow("asrapiwnd$v3.1.1"), MakeWindow("AsrApiWnd$V3.1"),
+        MakeWindow(""),
+        // Read as its first 511 characters, which are not the title.
+        MakeWindow(std::string(kStaleTitle) + std::string(600, 'x')),
+    };
+    HWND parent = MakeWindow("parent");
+    HWND child = MakeWindow(kStaleTitle, parent);  // not a top-level window
+    HWND upper = MakeWindow(kStaleTitle);
+    for (HWND w : others)
+        ASSERT_NE(w, nullptr);
+    ASSERT_NE(child, nullptr);
+
+    DestroyStaleApiWindow();
+    EXPECT_FALSE(IsWindow(upper));
+    EXPECT_TRUE(IsWindow(lower));
+    DestroyStaleApiWindow();
+    EXPECT_FALSE(IsWindow(lower));
+    DestroyStaleApiWindow();
+    for (HWND w : others)
+        EXPECT_TRUE(IsWindow(w));
+    EXPECT_TRUE(IsWindow(child));
+    for (HWND w : others)
+        DestroyWindow(w);
+    DestroyWindow(parent);
+    DestroyStaleApiWindow();  // no window at all of that title
+}
+
+TEST_F(SpeechKitApi, UnbindingVersion1500DestroysTheStaleWindow)
+{
+    HWND stale = MakeWindow(kStaleTitle);
+    ASSERT_TRUE(CopyKit(m_program.Path(), "asr32313.so"));
+    ASSERT_TRUE(BindAsrApi(m_program.Win(), 1600));
+    ASSERT_TRUE(UnbindAsrApi(1600));
+    EXPECT_TRUE(IsWindow(stale));
+
+    ASSERT_TRUE(CopyKit(m_program.Path(), "asrapi.so"));
+    ASSERT_TRUE(BindAsrApi(m_program.Win(), 1500));
+    EXPECT_TRUE(IsWindow(stale));
+    ASSERT_TRUE(UnbindAsrApi(1500));
+    EXPECT_FALSE(IsWindow(stale));
 }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <thread>
 
 #include "UiTestSupport.h"
@@ -500,6 +501,95 @@ TEST_F(WindowTest, OwnedWindowsGoWithTheirOwner)
     EXPECT_EQ(GetParent(owned), owner);
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(owned));
+}
+
+// Every window GetWindow reaches from 'first' on through GW_HWNDNEXT.
+std::vector<HWND> Walk(HWND first)
+{
+    std::vector<HWND> out;
+    for (HWND w = first; w && out.size() < 100; w = GetWindow(w, GW_HWNDNEXT))
+        out.push_back(w);
+    return out;
+}
+
+TEST_F(WindowTest, GetWindowWalksTopLevelsAndChildrenInZOrderTopmostFirst)
+{
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), nullptr);
+    HWND first = Popup(0, 0, 10, 10, false);
+    HWND topmost = Popup(0, 0, 10, 10, false, WS_EX_TOPMOST);
+    HWND second = Popup(0, 0, 10, 10, false);
+    HWND owned = Popup(0, 0, 10, 10, false, 0, first);  // owned windows are top-level too
+    EXPECT_EQ(Walk(GetWindow(GetDesktopWindow(), GW_CHILD)), (std::vector<HWND>{topmost, owned, second, first}));
+    SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(Walk(GetWindow(GetDesktopWindow(), GW_CHILD)), (std::vector<HWND>{topmost, second, first, owned}));
+
+    // Children hang under their parent, not among the top-level windows.
+    EXPECT_EQ(GetWindow(first, GW_CHILD), nullptr);
+    HWND a = Child(first, 0, 0, 1, 1, false);
+    HWND b = Child(first, 0, 0, 1, 1, false);
+    HWND grandchild = Child(a, 0, 0, 1, 1, false);
+    EXPECT_EQ(Walk(GetWindow(first, GW_CHILD)), (std::vector<HWND>{b, a}));
+    EXPECT_EQ(Walk(GetWindow(a, GW_CHILD)), (std::vector<HWND>{grandchild}));
+
+    DestroyWindow(second);
+    EXPECT_EQ(Walk(GetWindow(GetDesktopWindow(), GW_CHILD)), (std::vector<HWND>{topmost, first, owned}));
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), nullptr);
+}
+
+TEST_F(WindowTest, WindowTextIsTheCreationNameUntilSetAndCopiesTruncatedWithAZero)
+{
+    HWND w = Popup(0, 0, 10, 10, false);  // named "popup"
+    char text[32];
+    EXPECT_EQ(GetWindowTextLengthA(w), 5);
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 5);
+    EXPECT_STREQ(text, "popup");
+
+    ASSERT_TRUE(SetWindowTextA(w, "AsrApiWnd$V3.1.1"));
+    EXPECT_EQ(GetWindowTextLengthA(w), 16);
+    struct Case {
+        int maxCount;
+        int copied;
+        const char* text;
+    };
+    const Case cases[] = {
+        {17, 16, "AsrApiWnd$V3.1.1"},
+        {16, 15, "AsrApiWnd$V3.1."},  // room for the zero first
+        {2, 1, "A"},
+        {1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        memset(text, 'x', sizeof text);
+        EXPECT_EQ(GetWindowTextA(w, text, c.maxCount), c.copied) << c.maxCount;
+        EXPECT_STREQ(text, c.text) << c.maxCount;
+        if (c.maxCount < int(sizeof text)) {
+            EXPECT_EQ(text[c.maxCount], 'x') << c.maxCount;  // nothing past the count
+        }
+    }
+    memset(text, 'x', sizeof text);
+    EXPECT_EQ(GetWindowTextA(w, text, 0), 0);
+    EXPECT_EQ(text[0], 'x');
+
+    // Windows-1252 bytes as they are; a null text is an empty one.
+    ASSERT_TRUE(SetWindowTextA(w, "\xE9t\xE9"));
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 3);
+    EXPECT_STREQ(text, "\xE9t\xE9");
+    ASSERT_TRUE(SetWindowTextA(w, nullptr));
+    EXPECT_EQ(GetWindowTextLengthA(w), 0);
+    HWND unnamed = CreateWindowExA(0, kClass, nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetWindowTextLengthA(unnamed), 0);
+
+    // Another thread reads the text too; a window that is gone has none.
+    int length = -1;
+    std::thread other([&] { length = GetWindowTextLengthA(unnamed) + GetWindowTextLengthA(GetDesktopWindow()); });
+    other.join();
+    EXPECT_EQ(length, 0);
+    DestroyWindow(w);
+    memset(text, 'x', sizeof text);
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(SetWindowTextA(w, "late"));
+    EXPECT_EQ(GetWindowTextLengthA(w), 0);
 }
 
 TEST_F(WindowTest, ScreenMetricsAreTheDesktopSize)
