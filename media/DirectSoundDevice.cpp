@@ -1,5 +1,7 @@
 #include "media/DirectSoundDevice.h"
 
+#include "platform/ddraw/Com.h"
+
 CDirectSoundDevice g_directSound;
 
 IDirectSound* GetDirectSound()
@@ -16,6 +18,7 @@ BOOL CDirectSoundDevice::Connect(HWND window)
 {
     if (m_pDirectSound)
         return TRUE;
+    CoInitialize(nullptr);
     if (FAILED(DirectSoundCreate(nullptr, &m_pDirectSound, nullptr)))
         return FALSE;
     const HRESULT init = m_pDirectSound->Initialize(nullptr);
