@@ -13,13 +13,21 @@
 #include "platform/audio/Mmio.h"
 #include "platform/audio/PlaySound.h"
 #include "platform/mfc/File.h"
+#include "platform/ui/Timer.h"
+#include "platform/video/MultiMediaStream.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Kernel.h"
 
 namespace {
 
 const DWORD kBufferFlags = DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GLOBALFOCUS |
                            DSBCAPS_GETCURRENTPOSITION2;
+const DWORD kStreamBufferFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
 const DWORD kWaitMs = 10000;
+// Wide characters the stream takes for a path.
+const size_t kMaxStreamPath = 1000;
+const UINT kPollResolutionMs = 100;
+const LONGLONG kStreamUnits = 10000000;  // 100-ns units in a second
 // Volume of each level, in hundredths of a decibel from the buffer as created.
 const LONG kLevelVolume[4] = {0, -1000, -1300, -500};
 // The bytes of a file looked at for its first MPEG frame.
@@ -111,6 +119,34 @@ void CSound::Init()
 
 void CSound::ReleaseInterfaces()
 {
+    // No tick may find the interfaces gone.
+    if (KillPollTimer())
+        SetEvent(m_finished);
+    if (m_pAudioData) {
+        m_pAudioData->Release();
+        m_pAudioData = nullptr;
+    }
+    if (m_pStreamSample) {
+        m_pStreamSample->Release();
+        m_pStreamSample = nullptr;
+    }
+    if (m_pAudioStream) {
+        m_pAudioStream->Release();
+        m_pAudioStream = nullptr;
+    }
+    if (m_pAudioMediaStream) {
+        m_pAudioMediaStream->Release();
+        m_pAudioMediaStream = nullptr;
+    }
+    if (m_pMultiMediaStream) {
+        m_pMultiMediaStream->Release();
+        m_pMultiMediaStream = nullptr;
+    }
+    ReleaseBuffer();
+}
+
+void CSound::ReleaseBuffer()
+{
     if (m_pBuffer) {
         m_pBuffer->Release();
         m_pBuffer = nullptr;
@@ -122,6 +158,8 @@ BOOL CSound::Open(CString name, DWORD streamSeconds)
     if (name.IsEmpty())
         return FALSE;
     Stop();
+    // Nothing of a former file may play for this one, nor its stream go on.
+    ReleaseInterfaces();
     m_extension.Empty();
     m_name = name;
     if (HasExtension(name, ".mp3") || HasExtension(name, ".wav")) {
@@ -142,12 +180,10 @@ BOOL CSound::Open(CString name, DWORD streamSeconds)
     IDirectSound* directSound = GetDirectSound();
     if (!directSound)
         return TRUE;  // PlaySound plays the file
-    // Streaming goes through a multimedia stream this system does not have.
-    if (streamSeconds > 0)
-        return FALSE;
 
-    ReleaseInterfaces();
     m_volumeLevel = 0;
+    if (streamSeconds > 0)
+        return OpenStream(streamSeconds);
     if (m_extension == ".mp3") {
         Decode();
         if (m_pcmSize == 0 || m_pcmFormat.empty()) {
@@ -258,6 +294,10 @@ void CSound::Play(BOOL loop)
             PlaySoundA(m_path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
         return;
     }
+    if (m_pMultiMediaStream) {
+        PlayStream();
+        return;
+    }
     if (!m_pBuffer)
         return;
     ResetEvent(m_finished);
@@ -268,6 +308,9 @@ void CSound::Play(BOOL loop)
 
 void CSound::Stop()
 {
+    // The poll timer goes whatever became of the device: it must not outlive the sound.
+    if (KillPollTimer())
+        SetEvent(m_finished);
     if (!GetDirectSound()) {
         // Only a sound that was opened to play can be the one PlaySound plays.
         if (!m_extension.IsEmpty())
@@ -279,6 +322,181 @@ void CSound::Stop()
         m_pBuffer->SetCurrentPosition(0);
     }
     SetEvent(m_finished);
+    // Play makes a new ring.
+    if (m_pMultiMediaStream)
+        ReleaseBuffer();
+}
+
+// Streamed playback
+
+BOOL CSound::OpenStream(DWORD streamSeconds)
+{
+    const std::u32string characters = Cp1252ToUnicode(std::string(LPCSTR(m_path)));
+    // A path is taken whole or not at all: cut short it could name another file.
+    if (characters.size() >= kMaxStreamPath)
+        return FALSE;
+    const std::wstring path(characters.begin(), characters.end());
+    STREAM_TIME duration = 0;
+    if (FAILED(AMMultiMediaStreamCreate(IID_IAMMultiMediaStream, reinterpret_cast<void**>(&m_pMultiMediaStream))) ||
+        FAILED(m_pMultiMediaStream->Initialize(STREAMTYPE_READ, AMMSF_NOGRAPHTHREAD, nullptr)) ||
+        FAILED(m_pMultiMediaStream->AddMediaStream(nullptr, &MSPID_PrimaryAudio, 0, nullptr)) ||
+        FAILED(m_pMultiMediaStream->OpenFile(path.c_str(), AMMSF_RUN)) ||
+        FAILED(m_pMultiMediaStream->GetMediaStream(MSPID_PrimaryAudio, &m_pAudioStream)) ||
+        FAILED(m_pAudioStream->QueryInterface(IID_IAudioMediaStream, reinterpret_cast<void**>(&m_pAudioMediaStream))) ||
+        FAILED(m_pAudioMediaStream->GetFormat(&m_streamFormat)) ||
+        FAILED(AMAudioDataCreate(IID_IAudioData, reinterpret_cast<void**>(&m_pAudioData))) ||
+        FAILED(m_pAudioData->SetFormat(&m_streamFormat)) ||
+        FAILED(m_pAudioMediaStream->CreateSample(m_pAudioData, 0, &m_pStreamSample)) ||
+        FAILED(m_pMultiMediaStream->GetDuration(&duration)) || m_streamFormat.nAvgBytesPerSec == 0) {
+        ReleaseInterfaces();
+        return FALSE;
+    }
+    const ULONGLONG rate = m_streamFormat.nAvgBytesPerSec;
+    const ULONGLONG units = ULONGLONG(std::max<STREAM_TIME>(duration, 0));
+    const ULONGLONG data = units / kStreamUnits * rate + units % kStreamUnits * rate / kStreamUnits;
+    const ULONGLONG ring = rate * streamSeconds;
+    // Seconds beyond what a buffer holds must not wrap round to a small ring.
+    if (ring > DSBSIZE_MAX) {
+        ReleaseInterfaces();
+        return FALSE;
+    }
+    m_dataSize = DWORD(std::min<ULONGLONG>(data, 0xFFFFFFFFull));
+    m_bufferSize = DWORD(ring);
+    m_lastPlayCursor = 0;
+    m_bytesPlayed = 0;
+    return TRUE;
+}
+
+void CSound::PlayStream()
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (m_pollTimer) {
+        // Still running (or paused): it goes on from where it stands.
+        ResetEvent(m_finished);
+        if (!m_pBuffer || FAILED(m_pBuffer->Play(0, 0, DSBPLAY_LOOPING)))
+            SetEvent(m_finished);
+        return;
+    }
+    // No tick runs from here on until the new timer starts.
+    ReleaseBuffer();
+    SetEvent(m_finished);
+    if (FAILED(m_pMultiMediaStream->Seek(0)))
+        return;
+    m_lastPlayCursor = 0;
+    m_bytesPlayed = 0;
+    IDirectSound* directSound = GetDirectSound();
+    std::vector<BYTE> format(reinterpret_cast<const BYTE*>(&m_streamFormat),
+                             reinterpret_cast<const BYTE*>(&m_streamFormat) + sizeof(WAVEFORMATEX));
+    DSBUFFERDESC desc = {};
+    desc.dwSize = 36;
+    desc.dwFlags = kStreamBufferFlags;
+    desc.dwBufferBytes = m_bufferSize;
+    desc.lpwfxFormat = reinterpret_cast<WAVEFORMATEX*>(format.data());
+    if (!directSound || FAILED(directSound->CreateSoundBuffer(&desc, &m_pBuffer, nullptr))) {
+        m_pBuffer = nullptr;
+        return;
+    }
+    // The new ring keeps the level the sound was given.
+    if (m_volumeLevel > 0 && m_volumeLevel < 4)
+        m_pBuffer->SetVolume(kLevelVolume[m_volumeLevel]);
+    RefillStream(m_bufferSize);
+    ResetEvent(m_finished);
+    if (FAILED(m_pBuffer->Play(0, 0, DSBPLAY_LOOPING))) {
+        SetEvent(m_finished);
+        ReleaseBuffer();
+        return;
+    }
+    const ULONGLONG ringMs = ULONGLONG(m_bufferSize) * 1000 / m_streamFormat.nAvgBytesPerSec;
+    const UINT period = UINT(std::clamp<ULONGLONG>(ringMs / 2, 1, 1000000));
+    m_pollTimer = timeSetEvent(period, kPollResolutionMs, PollTimerProc, reinterpret_cast<DWORD_PTR>(this),
+                               TIME_PERIODIC);
+    if (!m_pollTimer) {
+        // A ring that is never refilled would repeat its first seconds for ever.
+        m_pBuffer->Stop();
+        SetEvent(m_finished);
+        ReleaseBuffer();
+    }
+}
+
+void CSound::RefillStream(DWORD bytes)
+{
+    if (!m_pBuffer || bytes == 0)
+        return;
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    DWORD bytes1 = 0, bytes2 = 0;
+    if (FAILED(m_pBuffer->Lock(m_lastPlayCursor, bytes, &part1, &bytes1, &part2, &bytes2, 0)))
+        return;
+    FillFromStream(part1, bytes1);
+    FillFromStream(part2, bytes2);
+    m_pBuffer->Unlock(part1, bytes1, part2, bytes2);
+}
+
+void CSound::FillFromStream(void* part, DWORD bytes)
+{
+    if (!part || bytes == 0)
+        return;
+    DWORD filled = 0;
+    if (SUCCEEDED(m_pAudioData->SetBuffer(bytes, static_cast<BYTE*>(part), 0))) {
+        if (SUCCEEDED(m_pStreamSample->Update(0, nullptr, nullptr, 0)))
+            m_pAudioData->GetInfo(nullptr, nullptr, &filled);
+        // The ring's memory is the buffer's again once unlocked.
+        m_pAudioData->SetBuffer(0, nullptr, 0);
+    }
+    filled = std::min(filled, bytes);
+    std::memset(static_cast<BYTE*>(part) + filled, 0, bytes - filled);
+}
+
+bool CSound::KillPollTimer()
+{
+    UINT id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        id = m_pollTimer;
+        m_pollTimer = 0;
+    }
+    // Waits for a tick in flight; it finds the timer gone and does nothing.
+    if (id)
+        timeKillEvent(id);
+    // A tick that ended the play by itself holds the lock until it is done.
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    return id != 0;
+}
+
+void CALLBACK CSound::PollTimerProc(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    reinterpret_cast<CSound*>(user)->OnPollTimer(id);
+}
+
+void CSound::OnPollTimer(UINT id)
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (id != m_pollTimer || !m_pBuffer)
+        return;
+    DWORD play = 0, write = 0;
+    if (FAILED(m_pBuffer->GetCurrentPosition(&play, &write)) || play >= m_bufferSize) {
+        // The device went: the ring plays no more.
+        EndStreamLocked();
+        return;
+    }
+    const DWORD played = play >= m_lastPlayCursor ? play - m_lastPlayCursor : m_bufferSize - m_lastPlayCursor + play;
+    m_bytesPlayed = played > 0xFFFFFFFFu - m_bytesPlayed ? 0xFFFFFFFFu : m_bytesPlayed + played;
+    if (m_bytesPlayed < m_dataSize)
+        RefillStream(played);
+    else
+        EndStreamLocked();
+    m_lastPlayCursor = play;
+}
+
+// On the timer thread: the ring stops and stays until the main thread plays, stops or
+// releases the sound, so that no call of the main thread finds its buffer gone.
+void CSound::EndStreamLocked()
+{
+    m_pBuffer->Stop();
+    m_pBuffer->SetCurrentPosition(0);
+    SetEvent(m_finished);
+    timeKillEvent(m_pollTimer);  // from its own tick: returns at once
+    m_pollTimer = 0;
 }
 
 void CSound::Wait()

@@ -3,13 +3,26 @@
 // DirectSound device it plays its file through PlaySound. The same class decodes files
 // for the parts that work on samples: after DecodeFile the PCM block, its format and
 // its size are theirs to read, to shorten and to write out with SaveAsWave.
+//
+// A sound opened with stream seconds above 0 is streamed instead: a multimedia stream
+// decodes the file as it plays into a looping ring of that many seconds, which a
+// periodic multimedia timer refills behind the play cursor and stops once the whole
+// sound has played. Stop, a new Open and the destructor end that timer before they
+// return; no refill runs after them.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "display/Medium.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/audio/MMTypes.h"
+
+struct IAMMultiMediaStream;
+struct IMediaStream;
+struct IStreamSample;
+struct IAudioMediaStream;
+struct IAudioData;
 
 class CSound : public CMedium {
 public:
@@ -21,7 +34,8 @@ public:
     CSound& operator=(const CSound&) = delete;
 
     // Finds the file (".mp3"/".wav" given, or a stem: the WAVE file first) and fills
-    // the buffer. Streamed playback (streamSeconds above 0) is not available.
+    // the buffer; with streamSeconds above 0, opens the file as a stream and leaves the
+    // buffer (of that many seconds) to Play.
     BOOL Open(CString name, DWORD streamSeconds = 0);
     void Play(BOOL loop);
     void Stop();
@@ -77,6 +91,10 @@ public:
     BOOL IsSourceMp3() const;
     CString GetExtension() const { return m_extension; }
     IDirectSoundBuffer* GetBuffer() const { return m_pBuffer; }
+    BOOL IsStreamed() const { return m_pMultiMediaStream != nullptr; }
+    // Streamed sounds: bytes of the whole sound, bytes of the ring.
+    DWORD GetDataSize() const { return m_dataSize; }
+    DWORD GetBufferSize() const { return m_bufferSize; }
 
     void ReleaseInterfaces();
 
@@ -86,9 +104,35 @@ private:
     BOOL ConvertPcm();
     void ClearDecoding();
 
+    BOOL OpenStream(DWORD streamSeconds);
+    void PlayStream();
+    void ReleaseBuffer();
+    // The next 'bytes' of the stream into the ring from the last play cursor on; what
+    // the stream does not fill is silence. With the stream lock held, or no timer.
+    void RefillStream(DWORD bytes);
+    void FillFromStream(void* part, DWORD bytes);
+    // True when a timer was running. Returns once no tick of it runs any more.
+    bool KillPollTimer();
+    void OnPollTimer(UINT id);
+    void EndStreamLocked();
+    static void CALLBACK PollTimerProc(UINT id, UINT message, DWORD_PTR user, DWORD_PTR reserved1,
+                                       DWORD_PTR reserved2);
+
+    IAMMultiMediaStream* m_pMultiMediaStream = nullptr;
+    IMediaStream* m_pAudioStream = nullptr;
+    IStreamSample* m_pStreamSample = nullptr;
+    IAudioMediaStream* m_pAudioMediaStream = nullptr;
+    IAudioData* m_pAudioData = nullptr;
     IDirectSoundBuffer* m_pBuffer = nullptr;
     DWORD m_bufferSize = 0;
+    DWORD m_lastPlayCursor = 0;
     DWORD m_dataSize = 0;
+    DWORD m_bytesPlayed = 0;
+    // The timer's ticks run on the timer thread: the timer id, the ring's cursors and
+    // ending the play are changed under this lock.
+    std::mutex m_streamMutex;
+    UINT m_pollTimer = 0;
+    WAVEFORMATEX m_streamFormat = {};
     int m_volumeLevel = 0;
     HANDLE m_finished = nullptr;
     CString m_extension;

@@ -6,6 +6,7 @@
 
 #include "SoundTestSupport.h"
 #include "media/Sound.h"
+#include "platform/ui/Desktop.h"
 #include "platform/win/Kernel.h"
 
 using namespace soundtest;
@@ -451,6 +452,300 @@ TEST_F(CSoundTest, RangeIsClampedToTheDuration)
     EXPECT_EQ(sound.GetRangeStart(), 500);
     EXPECT_EQ(sound.GetRangeEnd(), 1000);
     sound.FreeBuffers();
+}
+
+// Streamed playback
+
+class CSoundStreamTest : public CSoundTest {
+protected:
+    void SetUp() override
+    {
+        CSoundTest::SetUp();
+        HeadlessAdvanceClock(0);  // the poll timers follow the headless clock from here
+        ASSERT_TRUE(Connect());
+    }
+    // Both clocks on in steps of 10 ms: the output first, then the timers due by then.
+    static void Step(int ms)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            Advance(10);
+            HeadlessAdvanceClock(10);
+        }
+    }
+    // Plays until the sound ends by itself (at most 'limitMs'); returns the milliseconds
+    // it took, the output in 'out'.
+    static int PlayToEnd(CSound& sound, std::vector<SHORT>* out, int limitMs = 10000)
+    {
+        HeadlessAudioTakeOutput();
+        sound.Play(FALSE);
+        int ms = 0;
+        while (sound.IsPlaying() && ms < limitMs) {
+            Step(10);
+            ms += 10;
+        }
+        Step(50);  // what follows the end must be silence
+        *out = HeadlessAudioTakeOutput();
+        return ms;
+    }
+    // The frames up to the last one that is not silent.
+    static size_t SoundFrames(const std::vector<SHORT>& out)
+    {
+        size_t last = out.size();
+        while (last > 0 && out[last - 1] == 0)
+            --last;
+        return (last + 1) / 2;
+    }
+    static std::vector<int16_t> Left(const std::vector<SHORT>& out, size_t frames)
+    {
+        std::vector<int16_t> left;
+        for (size_t i = 0; i < frames && 2 * i < out.size(); ++i)
+            left.push_back(out[2 * i]);
+        return left;
+    }
+};
+
+TEST_F(CSoundStreamTest, StreamedSoundComesOutAsTheWholeSoundPlayed)
+{
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        bool mp3;
+        DWORD seconds;
+    } cases[] = {
+        {"\\w22.wav", 22050, 1, false, 1},
+        {"\\w44.wav", 44100, 2, false, 1},
+        {"\\m22.mp3", 22050, 1, true, 1},
+        {"\\m44.mp3", 44100, 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string("main/") + (c.name + 1);
+        const std::string wav = c.mp3 ? "tone.wav" : file;
+        // 2.3 s: the ring of one or two seconds goes round more than once.
+        ASSERT_TRUE(MakeToneFiles(m_tree, wav, "", 440, 2.3, c.rate, c.channels)) << c.name;
+        if (c.mp3) {
+            ASSERT_TRUE(RunTool("lame --quiet '" + m_tree.Host(wav) + "' '" + m_tree.Host(file) + "'"));
+        }
+        std::vector<SHORT> whole;
+        {
+            CSound sound;
+            ASSERT_TRUE(sound.Open(c.name)) << c.name;
+            PlayToEnd(sound, &whole);
+        }
+        const size_t frames = SoundFrames(whole);
+        ASSERT_GT(frames, 44100u * 2) << c.name;
+
+        CSound streamed;
+        ASSERT_TRUE(streamed.Open(c.name, c.seconds)) << c.name;
+        EXPECT_TRUE(streamed.IsStreamed());
+        EXPECT_EQ(streamed.GetBuffer(), nullptr) << "the ring is made by Play";
+        const DWORD bytesPerSecond = DWORD(c.rate * c.channels * 2);
+        EXPECT_EQ(streamed.GetBufferSize(), bytesPerSecond * c.seconds) << c.name;
+        std::vector<SHORT> out;
+        const int ms = PlayToEnd(streamed, &out);
+        EXPECT_FALSE(streamed.IsPlaying()) << c.name;
+        // It ends at the first tick (every half ring) after the whole sound has played.
+        const int soundMs = int(frames * 1000 / 44100);
+        EXPECT_GE(ms, soundMs) << c.name;
+        EXPECT_LE(ms, soundMs + int(c.seconds) * 500 + 20) << c.name;
+
+        const size_t streamedFrames = SoundFrames(out);
+        ASSERT_GE(out.size(), 2 * frames);
+        if (!c.mp3) {
+            // The same file through the same mixer: the very same output.
+            EXPECT_EQ(streamedFrames, frames) << c.name;
+            // (The mixer bends the last frame of a single play towards its end.)
+            EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 2 * (frames - 1), out.begin())) << c.name;
+        } else {
+            // Another decoder of the same file: the same length, at most a unit or two apart.
+            EXPECT_NEAR(double(streamedFrames), double(frames), 2.0 * 44100 / c.rate) << c.name;
+            int worst = 0;
+            for (size_t i = 0; i + 2 < 2 * std::min(frames, streamedFrames); ++i)
+                worst = std::max(worst, std::abs(int(out[i]) - int(whole[i])));
+            EXPECT_LE(worst, 4) << c.name;
+        }
+        // And a 440 Hz tone (over its middle: the coder's delay and padding are near-silence).
+        const std::vector<int16_t> left = Left(out, streamedFrames);
+        const std::vector<int16_t> middle(left.begin() + 4410, left.end() - 4410);
+        EXPECT_NEAR(double(Crossings(middle)) / (double(middle.size()) / 44100.0), 880.0, 10.0) << c.name;
+    }
+}
+
+TEST_F(CSoundStreamTest, WaveOfAFortyFourKilohertzFileIsItsOwnSamples)
+{
+    const std::vector<int16_t> samples = Sine(1000, 44100, 2 * 44100 * 3 / 2, 12000);  // 1.5 s stereo
+    m_tree.Write("main/s.wav", Wav16(44100, 2, samples));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\s", 1));
+    // Duration 1.5 s at 176,400 bytes a second.
+    EXPECT_EQ(sound.GetDataSize(), 264600u);
+    std::vector<SHORT> out;
+    PlayToEnd(sound, &out);
+    ASSERT_GE(out.size(), samples.size());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + samples.size(), out.end(), [](SHORT v) { return v == 0; }));
+}
+
+TEST_F(CSoundStreamTest, PlayAfterTheEndStartsAgainFromTheBeginning)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 3 / 2, 9000)));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    std::vector<SHORT> first, second;
+    PlayToEnd(sound, &first);
+    EXPECT_FALSE(sound.IsPlaying());
+    // Ended by its timer, the ring stands stopped and silent.
+    Step(1000);
+    const std::vector<SHORT> after = HeadlessAudioTakeOutput();
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](SHORT v) { return v == 0; }));
+    PlayToEnd(sound, &second);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(CSoundStreamTest, StopEndsThePlayAndItsTimer)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 3, 9000)));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    sound.Play(FALSE);
+    Step(700);
+    EXPECT_TRUE(sound.IsPlaying());
+    sound.Stop();
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_EQ(sound.GetBuffer(), nullptr);
+    HeadlessAudioTakeOutput();
+    Step(3000);
+    const std::vector<SHORT> after = HeadlessAudioTakeOutput();
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](SHORT v) { return v == 0; }));
+    EXPECT_FALSE(sound.IsPlaying());
+    // Wait on a stopped sound returns at once.
+    sound.Wait();
+}
+
+TEST_F(CSoundStreamTest, ClosingMidPlayLeavesNoTimerBehind)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 3, 9000)));
+    m_tree.Write("main/b.wav", Wav16(22050, 1, std::vector<int16_t>(2205, 5000)));
+    {
+        auto sound = std::make_unique<CSound>();
+        ASSERT_TRUE(sound->Open("\\a", 1));
+        sound->Play(TRUE);
+        Step(1200);
+        EXPECT_TRUE(sound->IsPlaying());
+        sound.reset();  // a tick after this would touch a freed sound
+        HeadlessAudioTakeOutput();
+        Step(2000);
+        const std::vector<SHORT> after = HeadlessAudioTakeOutput();
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](SHORT v) { return v == 0; }));
+    }
+    // Opening another file ends the stream of the first.
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    sound.Play(FALSE);
+    Step(600);
+    ASSERT_TRUE(sound.Open("\\b"));
+    EXPECT_FALSE(sound.IsStreamed());
+    EXPECT_FALSE(sound.IsPlaying());
+    HeadlessAudioTakeOutput();
+    Step(2000);
+    const std::vector<SHORT> after = HeadlessAudioTakeOutput();
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](SHORT v) { return v == 0; }));
+}
+
+TEST_F(CSoundStreamTest, RefillsRacingCloseNeverTouchAGoneSound)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 2, 9000)));
+    std::atomic<bool> done{false};
+    // The clocks run on another thread, so that ticks land anywhere in the calls below.
+    std::thread clock([&] {
+        while (!done) {
+            Advance(10);
+            HeadlessAdvanceClock(10);
+        }
+    });
+    for (int round = 0; round < 40; ++round) {
+        CSound sound;
+        ASSERT_TRUE(sound.Open("\\a", 1));
+        sound.Play(FALSE);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 7)));
+        if (round % 2)
+            sound.Stop();
+    }
+    done = true;
+    clock.join();
+}
+
+TEST_F(CSoundStreamTest, VolumeLevelHoldsForTheNextRing)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 2, 9000)));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    sound.SetVolumeLevel(2);  // no ring yet: nothing to change
+    EXPECT_EQ(sound.GetVolumeLevel(), 0);
+    sound.Play(FALSE);
+    sound.SetVolumeLevel(2);
+    LONG volume = 1;
+    ASSERT_EQ(sound.GetBuffer()->GetVolume(&volume), DS_OK);
+    EXPECT_EQ(volume, -1300);
+    sound.Stop();
+    sound.Play(FALSE);
+    ASSERT_NE(sound.GetBuffer(), nullptr);
+    ASSERT_EQ(sound.GetBuffer()->GetVolume(&volume), DS_OK);
+    EXPECT_EQ(volume, -1300);
+    sound.SetVolumeLevel(3);
+    ASSERT_EQ(sound.GetBuffer()->GetVolume(&volume), DS_OK);
+    EXPECT_EQ(volume, -500);
+}
+
+TEST_F(CSoundStreamTest, ReleasingTheDeviceEndsAStreamedPlay)
+{
+    m_tree.Write("main/a.wav", Wav16(22050, 1, Sine(300, 22050, 22050 * 3, 9000)));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    sound.Play(FALSE);
+    Step(200);
+    g_directSound.Release();
+    ASSERT_TRUE(Connect());
+    Step(600);  // the next tick finds the ring lost
+    EXPECT_FALSE(sound.IsPlaying());
+}
+
+TEST_F(CSoundStreamTest, MissingOrForeignFilesAreRefused)
+{
+    m_tree.Write("main/text.wav", std::vector<uint8_t>(4000, 'x'));
+    m_tree.Write("main/text.mp3", std::vector<uint8_t>(4000, 'x'));
+    std::vector<uint8_t> riff = Wav16(22050, 1, {});
+    m_tree.Write("main/empty.wav", riff);  // a header and no sound
+    ASSERT_TRUE(MakeToneFiles(m_tree, "main/ok.wav", "", 440, 0.2, 22050, 1));
+    struct Case {
+        const char* name;
+        DWORD seconds;
+        bool opens;
+    } cases[] = {
+        {"\\none.wav", 1, false}, {"\\none", 1, false},      {"\\text.wav", 1, false},
+        {"\\text.mp3", 1, false}, {"\\empty.wav", 1, false}, {"", 1, false},
+        // More seconds than a DirectSound buffer holds.
+        {"\\ok.wav", 100000, false}, {"\\ok.wav", 1, true},
+    };
+    for (const Case& c : cases) {
+        CSound sound;
+        EXPECT_EQ(sound.Open(c.name, c.seconds), c.opens) << c.name << " " << c.seconds;
+        EXPECT_EQ(sound.IsStreamed(), c.opens) << c.name;
+        sound.Play(FALSE);
+        EXPECT_EQ(sound.IsPlaying(), c.opens) << c.name;
+    }
+}
+
+TEST_F(CSoundStreamTest, WithoutDeviceAStreamedSoundOpensForPlaySound)
+{
+    g_directSound.Release();
+    m_tree.Write("main/a.wav", Wav16(22050, 1, std::vector<int16_t>(2205, 100)));
+    CSound sound;
+    ASSERT_TRUE(sound.Open("\\a", 1));
+    EXPECT_FALSE(sound.IsStreamed());
+    sound.Play(FALSE);
+    EXPECT_FALSE(sound.IsPlaying());
+    sound.Stop();
 }
 
 }  // namespace
