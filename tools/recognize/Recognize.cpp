@@ -88,8 +88,9 @@ bool ReadWaveLength(const std::string& path, DWORD& milliseconds, std::string& r
     }
 }
 
-// Moves the headless clock one step and lets the main window hand the buffer over.
-void Step(std::vector<SHORT>& scratch, LONG& expected)
+// Moves the headless clock one step and lets the main window hand the buffer over; false
+// when no buffer came: the recognizer has closed its input, and more sound is not heard.
+bool Step(std::vector<SHORT>& scratch, LONG& expected)
 {
     HeadlessAudioRender(scratch.data(), kStepFrames);
     ++expected;
@@ -106,8 +107,11 @@ void Step(std::vector<SHORT>& scratch, LONG& expected)
             break;
         Sleep(1);
     }
-    if (s_buffersSeen < expected)
+    if (s_buffersSeen < expected) {
         expected = s_buffersSeen;
+        return false;
+    }
+    return true;
 }
 
 void Usage()
@@ -190,13 +194,15 @@ int main(int argc, char** argv)
             std::vector<SHORT> scratch(kStepFrames * 2);
             LONG expected = s_buffersSeen;
             for (DWORD t = 0; t < kLeadMs; t += kStepMs)
-                Step(scratch, expected);
+                if (!Step(scratch, expected))
+                    break;
             if (!HeadlessAudioFeedCaptureFile(wavePath.c_str())) {
                 std::fprintf(stderr, "recognize: %s cannot be read as sound\n", wave.c_str());
                 result = 1;
             } else {
                 for (DWORD t = 0; t < waveMs + kTailMs && !recognizer->HasResult(); t += kStepMs)
-                    Step(scratch, expected);
+                    if (!Step(scratch, expected))
+                        break;
             }
             recognizer->StopListening();
         }
