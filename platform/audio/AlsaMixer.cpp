@@ -1,14 +1,17 @@
-// Mixer devices over the ALSA simple mixer of each sound card.
+// Mixer devices over the ALSA simple mixer of each sound card, or of the one control device
+// TOVI_ALSA_MIXER_DEVICE names ("default", "hw:1", any ALSA control name) when it is set.
 //
 // Speakers: the "Master" element (else the first playback element) with its playback
 // volume and switch, the other playback elements as its sources ("PCM" is the wave
 // output). Recording: the "Capture" element's capture volume, a selector over the capture
 // sources (the card's enumerated capture source, else the capture switches), and each
-// capture element as a source with its capture volume and switch. Volumes 0..65535 map
-// linearly onto the element's own range; a mute is the inverse of the element's switch.
+// capture element as a source with its capture volume and switch (an exclusive switch
+// is the selector's alone). Volumes 0..65535 map linearly onto the element's own range;
+// a mute is the inverse of the element's switch.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -34,6 +37,7 @@ struct Binding {
     long minimum = 0;
     long maximum = 0;
     std::vector<snd_mixer_elem_t*> items;  // CaptureSwitches
+    bool exclusive = false;                // CaptureSwitches: one item of an enumerated source
 };
 
 std::string ElementName(snd_mixer_elem_t* e)
@@ -131,12 +135,16 @@ public:
         auto it = m_bindings.find(control.id);
         if (it == m_bindings.end() || values.empty())
             return false;
+        // The simple mixer skips a write equal to its cached value: bring the cache up to
+        // date first, or a value another program changed could not be set back.
+        snd_mixer_handle_events(m_mixer);
         const Binding& b = it->second;
+        // ALSA calls report an error below zero; a control plugin may return 1 for "changed".
         int rc = 0;
         switch (b.kind) {
         case BindKind::PlaybackVolume:
         case BindKind::CaptureVolume:
-            for (size_t ch = 0; ch < values.size() && rc == 0; ++ch) {
+            for (size_t ch = 0; ch < values.size() && rc >= 0; ++ch) {
                 const auto channel = (snd_mixer_selem_channel_id_t)ch;
                 const long v = ToAlsa(b, values[ch]);
                 rc = b.kind == BindKind::PlaybackVolume ? snd_mixer_selem_set_playback_volume(b.element, channel, v)
@@ -155,17 +163,22 @@ public:
                 return false;
             const unsigned item = (unsigned)(selected - values.begin());
             rc = snd_mixer_selem_set_enum_item(b.element, SND_MIXER_SCHN_FRONT_LEFT, item);
-            for (int ch = 1; ch <= SND_MIXER_SCHN_LAST && rc == 0; ++ch)
+            for (int ch = 1; ch <= SND_MIXER_SCHN_LAST && rc >= 0; ++ch)
                 if (snd_mixer_selem_set_enum_item(b.element, (snd_mixer_selem_channel_id_t)ch, item) < 0)
                     break;
             break;
         }
         case BindKind::CaptureSwitches:
-            for (size_t i = 0; i < values.size() && i < b.items.size() && rc == 0; ++i)
+            for (size_t i = 0; i < values.size() && i < b.items.size() && rc >= 0; ++i) {
+                // Switching on one item of an enumerated source switches the others off;
+                // switching off a stale item would write its old choice back over it.
+                if (b.exclusive && !values[i])
+                    continue;
                 rc = snd_mixer_selem_set_capture_switch_all(b.items[i], values[i] ? 1 : 0);
+            }
             break;
         }
-        return rc == 0;
+        return rc >= 0;
     }
 
 private:
@@ -197,7 +210,9 @@ private:
         return c;
     }
 
-    void AddVolume(MixerLineDef& line, snd_mixer_elem_t* e, bool capture)
+    // Controls are named after what they act on ("Master Volume", "Mic Mute"), as on the
+    // software mixer; a destination's line name already ends in "Volume" or "Control".
+    void AddVolume(MixerLineDef& line, snd_mixer_elem_t* e, bool capture, const std::string& base)
     {
         Binding b;
         b.kind = capture ? BindKind::CaptureVolume : BindKind::PlaybackVolume;
@@ -206,19 +221,19 @@ private:
             snd_mixer_selem_get_capture_volume_range(e, &b.minimum, &b.maximum);
         else
             snd_mixer_selem_get_playback_volume_range(e, &b.minimum, &b.maximum);
-        MixerControlDef c = Control(MIXERCONTROL_CONTROLTYPE_VOLUME, line.name + " Volume", line.shortName);
+        MixerControlDef c = Control(MIXERCONTROL_CONTROLTYPE_VOLUME, base + " Volume", base);
         if (line.channels == 1)
             c.flags = MIXERCONTROL_CONTROLF_UNIFORM;
         m_bindings[c.id] = b;
         line.controls.push_back(c);
     }
 
-    void AddMute(MixerLineDef& line, snd_mixer_elem_t* e, bool capture)
+    void AddMute(MixerLineDef& line, snd_mixer_elem_t* e, bool capture, const std::string& base)
     {
         Binding b;
         b.kind = capture ? BindKind::CaptureMute : BindKind::PlaybackMute;
         b.element = e;
-        MixerControlDef c = Control(MIXERCONTROL_CONTROLTYPE_MUTE, line.name + " Mute", line.shortName + " Mute");
+        MixerControlDef c = Control(MIXERCONTROL_CONTROLTYPE_MUTE, base + " Mute", base + " Mute");
         m_bindings[c.id] = b;
         line.controls.push_back(c);
     }
@@ -269,9 +284,9 @@ private:
             MixerLineDef speakers =
                 Line(destination, 0, false, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
                      snd_mixer_selem_is_playback_mono(m) ? 1 : 2, MIXERLINE_TARGETTYPE_WAVEOUT, "Master Volume");
-            AddVolume(speakers, m, false);
+            AddVolume(speakers, m, false, "Master");
             if (snd_mixer_selem_has_playback_switch(m))
-                AddMute(speakers, m, false);
+                AddMute(speakers, m, false, "Master");
             DWORD source = 0;
             for (snd_mixer_elem_t* e : playback) {
                 if (e == m)
@@ -279,9 +294,9 @@ private:
                 const std::string n = ElementName(e);
                 MixerLineDef line = Line(destination, source++, true, SourceType(n, false),
                                          snd_mixer_selem_is_playback_mono(e) ? 1 : 2, MIXERLINE_TARGETTYPE_WAVEOUT, n);
-                AddVolume(line, e, false);
+                AddVolume(line, e, false, n);
                 if (snd_mixer_selem_has_playback_switch(e))
-                    AddMute(line, e, false);
+                    AddMute(line, e, false, n);
                 speakers.sources.push_back(line);
             }
             destinations.push_back(speakers);
@@ -299,9 +314,11 @@ private:
                 MixerLineDef line = Line(destination, source++, true, SourceType(n, true),
                                          snd_mixer_selem_is_capture_mono(e) ? 1 : 2, MIXERLINE_TARGETTYPE_WAVEIN, n);
                 if (snd_mixer_selem_has_capture_volume(e))
-                    AddVolume(line, e, true);
-                if (snd_mixer_selem_has_capture_switch(e))
-                    AddMute(line, e, true);
+                    AddVolume(line, e, true, n);
+                // An exclusive switch is one choice of the card's capture source: it cannot
+                // be turned off by itself, only by selecting another source.
+                if (snd_mixer_selem_has_capture_switch(e) && !snd_mixer_selem_has_capture_switch_exclusive(e))
+                    AddMute(line, e, true, n);
                 recording.sources.push_back(line);
             }
 
@@ -338,6 +355,7 @@ private:
                     const MixerLineDef& l = recording.sources[i];
                     selector.items.push_back({l.name, l.lineId, l.componentType});
                 }
+                b.exclusive = exclusive;
                 MixerControlDef made = Control(exclusive ? MIXERCONTROL_CONTROLTYPE_MUX : MIXERCONTROL_CONTROLTYPE_MIXER,
                                                "Recording Source", "Source");
                 made.items = selector.items;
@@ -349,7 +367,7 @@ private:
                 recording.controls.push_back(selector);
             }
             if (captureMaster && snd_mixer_selem_has_capture_volume(captureMaster))
-                AddVolume(recording, captureMaster, true);
+                AddVolume(recording, captureMaster, true, "Recording");
             destinations.push_back(recording);
         }
     }
@@ -360,30 +378,45 @@ private:
     std::map<DWORD, Binding> m_bindings;
 };
 
+// The simple mixer of one control device ("hw:0", or any ALSA control name); null when it
+// cannot be opened or shows no line.
+std::unique_ptr<MixerDevice> OpenMixer(const std::string& device, const std::string& deviceName)
+{
+    snd_mixer_t* mixer = nullptr;
+    if (snd_mixer_open(&mixer, 0) < 0)
+        return nullptr;
+    if (snd_mixer_attach(mixer, device.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
+        snd_mixer_load(mixer) < 0) {
+        snd_mixer_close(mixer);
+        return nullptr;
+    }
+    auto result = std::make_unique<AlsaMixer>(mixer, deviceName);
+    if (result->destinations.empty())
+        return nullptr;
+    return result;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<MixerDevice>> OpenAlsaMixers()
 {
     std::vector<std::unique_ptr<MixerDevice>> devices;
+    const char* named = std::getenv("TOVI_ALSA_MIXER_DEVICE");
+    if (named && *named) {
+        if (auto device = OpenMixer(named, named))
+            devices.push_back(std::move(device));
+        return devices;
+    }
     int card = -1;
     while (snd_card_next(&card) == 0 && card >= 0) {
         const std::string hw = "hw:" + std::to_string(card);
-        snd_mixer_t* mixer = nullptr;
-        if (snd_mixer_open(&mixer, 0) < 0)
-            continue;
-        if (snd_mixer_attach(mixer, hw.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
-            snd_mixer_load(mixer) < 0) {
-            snd_mixer_close(mixer);
-            continue;
-        }
         char* cardName = nullptr;
         std::string name = hw;
         if (snd_card_get_name(card, &cardName) == 0 && cardName) {
             name = cardName;
             free(cardName);
         }
-        auto device = std::make_unique<AlsaMixer>(mixer, name);
-        if (!device->destinations.empty())
+        if (auto device = OpenMixer(hw, name))
             devices.push_back(std::move(device));
     }
     return devices;

@@ -195,6 +195,7 @@ struct MixerRegistry {
             return;
         loaded = true;
         devices.clear();
+        // TOVI_ALSA_MIXER_DEVICE (read by OpenAlsaMixers) puts one ALSA control device in place of the cards.
         const char* env = std::getenv("TOVI_AUDIO_MIXER");
         const std::string mode = env ? env : "";
         if (strcasecmp(mode.c_str(), "none") == 0)
