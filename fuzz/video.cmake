@@ -3,3 +3,8 @@
 tovi_add_fuzzer(NAME fuzz_video
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/video/VideoFileFuzz.cpp
     LIBS platform_video platform_audio platform_ui)
+
+# Any bytes as a sound file pulled through the multimedia stream of streamed sounds.
+tovi_add_fuzzer(NAME fuzz_audio_stream
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/video/AudioStreamFuzz.cpp
+    LIBS platform_video)
