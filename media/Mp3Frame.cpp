@@ -76,3 +76,21 @@ BOOL FindMp3StreamInfo(const BYTE* data, DWORD size, MP3_STREAM_INFO* info)
     }
     return FALSE;
 }
+
+MPEGLAYER3WAVEFORMAT FixedMp3Format()
+{
+    MPEGLAYER3WAVEFORMAT f = {};
+    f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    f.wfx.nChannels = 1;
+    f.wfx.nSamplesPerSec = 22050;
+    f.wfx.nAvgBytesPerSec = 8000;
+    f.wfx.nBlockAlign = 1;
+    f.wfx.wBitsPerSample = 0;
+    f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+    f.wID = MPEGLAYER3_ID_MPEG;
+    f.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+    f.nBlockSize = 1;
+    f.nFramesPerBlock = 1;
+    f.nCodecDelay = 1393;
+    return f;
+}

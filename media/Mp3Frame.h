@@ -3,6 +3,7 @@
 // own output format and the compression manager converts.
 #pragma once
 
+#include "platform/audio/MMTypes.h"
 #include "platform/win/WinTypes.h"
 
 struct MP3_STREAM_INFO {
@@ -15,3 +16,7 @@ struct MP3_STREAM_INFO {
 // Looks in the first bytes of a file. A frame counts when the next one follows it
 // where its length says (or the data ends first). FALSE when no frame is found.
 BOOL FindMp3StreamInfo(const BYTE* data, DWORD size, MP3_STREAM_INFO* info);
+
+// The record the course's MP3 files are described with to the compression manager
+// (22,050 Hz mono at 64 kbit/s); the codec reads the real parameters from the frames.
+MPEGLAYER3WAVEFORMAT FixedMp3Format();

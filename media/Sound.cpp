@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Communs/Classes/FileHelpers.h"
 #include "app/Helpers.h"
 #include "app/Trace.h"
 #include "media/Conversions.h"
@@ -35,29 +36,6 @@ const DWORD kHeaderScan = 65536;
 // A format record is at most 18 bytes and 65,535 extra ones; a larger "fmt " chunk is
 // not a sound file.
 const DWORD kMaxFormatChunk = sizeof(WAVEFORMATEX) + 65535;
-
-MPEGLAYER3WAVEFORMAT FixedMp3Format()
-{
-    MPEGLAYER3WAVEFORMAT f = {};
-    f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-    f.wfx.nChannels = 1;
-    f.wfx.nSamplesPerSec = 22050;
-    f.wfx.nAvgBytesPerSec = 8000;
-    f.wfx.nBlockAlign = 1;
-    f.wfx.wBitsPerSample = 0;
-    f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-    f.wID = MPEGLAYER3_ID_MPEG;
-    f.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-    f.nBlockSize = 1;
-    f.nFramesPerBlock = 1;
-    f.nCodecDelay = 1393;
-    return f;
-}
-
-bool HasExtension(const CString& path, const char* extension)
-{
-    return path.GetLength() >= 4 && path.Right(4).CompareNoCase(extension) == 0;
-}
 
 DWORD EvenBelow(DWORD value)
 {
@@ -162,8 +140,8 @@ BOOL CSound::Open(CString name, DWORD streamSeconds)
     ReleaseInterfaces();
     m_extension.Empty();
     m_name = name;
-    if (HasExtension(name, ".mp3") || HasExtension(name, ".wav")) {
-        m_extension = HasExtension(name, ".mp3") ? ".mp3" : ".wav";
+    if (HasFileExtension(name, ".mp3") || HasFileExtension(name, ".wav")) {
+        m_extension = HasFileExtension(name, ".mp3") ? ".mp3" : ".wav";
         m_path = FindMediaFile(name);
     } else {
         const CString wave = FindMediaFile(name + ".wav");
@@ -643,7 +621,7 @@ BOOL CSound::OpenSource()
     }
 
     DWORD formatChunkSize = 0;
-    if (HasExtension(m_path, ".mp3")) {
+    if (HasFileExtension(m_path, ".mp3")) {
         MPEGLAYER3WAVEFORMAT f = FixedMp3Format();
         m_sourceFormat.assign(reinterpret_cast<BYTE*>(&f), reinterpret_cast<BYTE*>(&f) + sizeof(f));
     } else {

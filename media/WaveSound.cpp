@@ -8,6 +8,7 @@
 #include "app/Helpers.h"
 #include "media/Conversions.h"
 #include "media/IntonationAnalysis.h"
+#include "media/Mp3Frame.h"
 #include "media/TimeStretch.h"
 #include "platform/audio/Acm.h"
 #include "platform/audio/Mmio.h"
@@ -24,28 +25,6 @@ namespace {
 bool s_codecInstalled = false;
 const DWORD kLargeFile = 1048576;
 const char kUndersized[] = "Buffer undersized or Data not available";
-
-MPEGLAYER3WAVEFORMAT Mp3Format()
-{
-    MPEGLAYER3WAVEFORMAT f = {};
-    f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-    f.wfx.nChannels = 1;
-    f.wfx.nSamplesPerSec = 22050;
-    f.wfx.nAvgBytesPerSec = 8000;
-    f.wfx.nBlockAlign = 1;
-    f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-    f.wID = MPEGLAYER3_ID_MPEG;
-    f.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-    f.nBlockSize = 1;
-    f.nFramesPerBlock = 1;
-    f.nCodecDelay = 1393;
-    return f;
-}
-
-bool HasExtension(const CString& path, const char* extension)
-{
-    return path.GetLength() >= 4 && path.Right(4).CompareNoCase(extension) == 0;
-}
 
 void PutLE(BYTE* at, DWORD value)
 {
@@ -106,8 +85,8 @@ bool CWaveSound::Load()
     if (!IsFile(m_fileName))
         return Fail();
     DWORD chunkSize = 0;
-    if (HasExtension(m_fileName, ".kvd")) {
-        const MPEGLAYER3WAVEFORMAT f = Mp3Format();
+    if (HasFileExtension(m_fileName, ".kvd")) {
+        const MPEGLAYER3WAVEFORMAT f = FixedMp3Format();
         m_inputFormat.assign(reinterpret_cast<const BYTE*>(&f), reinterpret_cast<const BYTE*>(&f) + sizeof(f));
     } else {
         HMMIO file = mmioOpenA(m_fileName.GetBuffer(), nullptr, MMIO_READ | MMIO_ALLOCBUF);
