@@ -43,6 +43,12 @@ int64_t Limit(int64_t value)
     return std::clamp<int64_t>(value, -kTimeLimit, kTimeLimit);
 }
 
+void FreeCodec(AVCodecContext** codec)
+{
+    if (*codec)
+        avcodec_free_context(codec);
+}
+
 void QuietLibraries()
 {
     static std::once_flag once;
@@ -57,13 +63,34 @@ bool IsReadableFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
-void FreeCodec(AVCodecContext** codec)
-{
-    if (*codec)
-        avcodec_free_context(codec);
-}
-
 }  // namespace
+
+HRESULT OpenInputFile(const std::string& hostPath, const char* containers, AVFormatContext** format)
+{
+    *format = nullptr;
+    QuietLibraries();
+    if (!IsReadableFile(hostPath))
+        return VFW_E_FILE_NOT_FOUND;
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        return E_OUTOFMEMORY;
+    context->format_whitelist = av_strdup(containers);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + hostPath;
+    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    // A failed open frees the context.
+    if (result < 0)
+        return result == AVERROR(ENOENT) || result == AVERROR(EACCES) ? VFW_E_FILE_NOT_FOUND
+                                                                      : VFW_E_UNKNOWN_FILE_TYPE;
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        avformat_close_input(&context);
+        return VFW_E_INVALID_FILE_FORMAT;
+    }
+    *format = context;
+    return S_OK;
+}
 
 void FrameDeleter::operator()(AVFrame* frame) const
 {
@@ -137,35 +164,16 @@ AVCodecContext* OpenDecoder(AVStream* stream, bool picture)
 HRESULT MediaFile::Open(const std::string& hostPath, std::unique_ptr<MediaFile>* file)
 {
     file->reset();
-    QuietLibraries();
-    if (!IsReadableFile(hostPath))
-        return VFW_E_FILE_NOT_FOUND;
-
     std::unique_ptr<MediaFile> media(new MediaFile);
     Impl& impl = *media->m_impl;
-    impl.format = avformat_alloc_context();
+    // Only the containers the course ships.
+    const HRESULT opened = OpenInputFile(hostPath, "mpeg,mpegvideo,avi", &impl.format);
+    if (FAILED(opened))
+        return opened;
     impl.packet = av_packet_alloc();
     impl.frame = av_frame_alloc();
-    if (!impl.format || !impl.packet || !impl.frame) {
-        avformat_free_context(impl.format);
-        impl.format = nullptr;
+    if (!impl.packet || !impl.frame)
         return E_OUTOFMEMORY;
-    }
-    // Only the containers the course ships, and only the file itself: a name can never
-    // make the library open another protocol or another kind of file.
-    impl.format->format_whitelist = av_strdup("mpeg,mpegvideo,avi");
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + hostPath;
-    int result = avformat_open_input(&impl.format, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        impl.format = nullptr;  // freed by the failed open
-        return result == AVERROR(ENOENT) || result == AVERROR(EACCES) ? VFW_E_FILE_NOT_FOUND
-                                                                      : VFW_E_UNKNOWN_FILE_TYPE;
-    }
-    if (avformat_find_stream_info(impl.format, nullptr) < 0)
-        return VFW_E_INVALID_FILE_FORMAT;
 
     AVFormatContext* format = impl.format;
     const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

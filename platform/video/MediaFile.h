@@ -11,6 +11,7 @@
 
 #include "platform/win/WinTypes.h"
 
+struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 
@@ -19,6 +20,12 @@ namespace video {
 // 100-ns units from the file's first picture.
 typedef LONGLONG MediaTime;
 constexpr MediaTime kUnitsPerSecond = 10000000;
+
+// Opens a plain local file for the named containers only ("wav,mp3") and reads its stream
+// information: a name can never make the library open another protocol or another kind
+// of file. S_OK with *format set (closed with avformat_close_input), or the error
+// RenderFile answers for such a file.
+HRESULT OpenInputFile(const std::string& hostPath, const char* containers, AVFormatContext** format);
 
 struct FrameDeleter {
     void operator()(AVFrame* frame) const;

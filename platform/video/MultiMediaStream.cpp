@@ -2,9 +2,6 @@
 // stream, audio data objects and stream samples, over one FFmpeg reader of the file.
 #include "platform/video/MultiMediaStream.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -19,11 +16,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
+#include "platform/video/MediaFile.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Path.h"
 
@@ -39,20 +36,6 @@ constexpr int kMaxAgain = 1000;
 // Sound rates a DirectSound buffer takes.
 constexpr int kMinRate = 100;
 constexpr int kMaxRate = 200000;
-
-void QuietLibraries()
-{
-    static std::once_flag once;
-    // Files are refused through results; the libraries' own complaints would only fill
-    // the terminal.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-bool IsReadableFile(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
-}
 
 WAVEFORMATEX PcmFormat(DWORD rate, WORD channels, WORD bits)
 {
@@ -130,31 +113,16 @@ AudioReader::~AudioReader()
 HRESULT AudioReader::Open(const std::string& hostPath, std::unique_ptr<AudioReader>* result)
 {
     result->reset();
-    QuietLibraries();
-    if (!IsReadableFile(hostPath))
-        return VFW_E_FILE_NOT_FOUND;
     std::unique_ptr<AudioReader> reader(new AudioReader);
-    reader->m_format = avformat_alloc_context();
+    // Only the sound files the course has.
+    const HRESULT opened = OpenInputFile(hostPath, "wav,mp3", &reader->m_format);
+    if (FAILED(opened))
+        return opened;
     reader->m_packet = av_packet_alloc();
     reader->m_frame = av_frame_alloc();
-    if (!reader->m_format || !reader->m_packet || !reader->m_frame)
+    if (!reader->m_packet || !reader->m_frame)
         return E_OUTOFMEMORY;
-    // Only the sound files the course has, and only the file itself: a name can never
-    // make the library open another protocol or another kind of file.
-    reader->m_format->format_whitelist = av_strdup("wav,mp3");
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + hostPath;
-    const int opened = avformat_open_input(&reader->m_format, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        reader->m_format = nullptr;  // freed by the failed open
-        return opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) ? VFW_E_FILE_NOT_FOUND
-                                                                      : VFW_E_UNKNOWN_FILE_TYPE;
-    }
     AVFormatContext* format = reader->m_format;
-    if (avformat_find_stream_info(format, nullptr) < 0)
-        return VFW_E_INVALID_FILE_FORMAT;
     for (unsigned i = 0; i < format->nb_streams && reader->m_stream < 0; ++i)
         if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             reader->m_stream = int(i);
