@@ -22,6 +22,7 @@
 #include "media/SoundChannels.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/win/Path.h"
+#include "tests/Communs/TempFolder.h"
 
 namespace soundtest {
 
@@ -29,30 +30,12 @@ class TempTree {
 public:
     // The tree is drive T: of the program, so that its full paths do not begin with a
     // backslash (those name places under the content roots).
-    TempTree()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovi-sound-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_host = pattern;
-        SetDriveMapping('T', m_host);
-    }
-    ~TempTree()
-    {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(m_host, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, error);
-        std::filesystem::remove_all(m_host, error);
-    }
+    TempTree() { SetDriveMapping('T', m_folder.Host()); }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 
     // Relative names use '/'.
-    std::string Host(const std::string& relative = "") const
-    {
-        return relative.empty() ? m_host : m_host + "/" + relative;
-    }
+    std::string Host(const std::string& relative = "") const { return m_folder.Host(relative); }
     // The Windows form the program works with.
     CString Win(const std::string& relative = "") const
     {
@@ -80,7 +63,7 @@ public:
     }
 
 private:
-    std::string m_host;
+    TempFolder m_folder;
 };
 
 inline void Put(std::vector<uint8_t>& b, uint32_t v, int bytes)
