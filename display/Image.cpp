@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "display/Cursor.h"
 #include "display/DirectDraw.h"
 #include "img/AnyDecoder.h"
 #include "img/Bmp.h"
@@ -135,6 +136,8 @@ void CImage::FreeBitmaps()
 
 void CImage::Close()
 {
+    // Any picture may be the image cursor; it must not draw one that is gone.
+    CCursor::ForgetImage(this);
     FreeBitmaps();
     delete m_moveWork;
     delete m_moveBackground;
