@@ -363,6 +363,20 @@ BOOL DeleteFileA(LPCSTR path)
     return TRUE;
 }
 
+BOOL WinReplaceFileContent(LPCSTR path, LPCVOID data, DWORD size)
+{
+    if (!path || (!data && size > 0))
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string host = HostPathFromWin(path);
+    struct stat info;
+    if (stat(host.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)))
+        return Fail(ERROR_ACCESS_DENIED);
+    DWORD error = ERROR_SUCCESS;
+    if (!ReplaceFileAtomically(host, std::string(static_cast<const char*>(data), size), error))
+        return Fail(error);
+    return TRUE;
+}
+
 namespace {
 
 bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists)
