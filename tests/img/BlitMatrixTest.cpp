@@ -309,3 +309,33 @@ TEST(BlitMatrix, SameDepthBlitsFromTheLeftEdgeStopAtTheRectanglesRightEdge)
             }
     }
 }
+
+TEST(BlitMatrix, IndexedDestinationsFollowAChangeOfTheirColourTable)
+{
+    // Without a conversion, a true-colour pixel takes the nearest entry of the table the
+    // destination has at the time of the blit, however the table was changed.
+    const RGBQUAD red = Quad(255, 0, 0), blue = Quad(0, 0, 255);
+    for (int bpp : {4, 8}) {
+        const int count = 1 << bpp;
+        std::vector<RGBQUAD> table(size_t(count), Quad(0, 255, 0));
+        table[0] = red;
+        table[1] = blue;
+        ImgBitmap source(1, 1, 24, FALSE), dest(2, 1, bpp, FALSE);
+        FillRaw(source, [](int, int) { return DWORD(0xFF0000); });  // red
+        dest.SetColorTable(table.data(), count, 0);
+        POINT first = {0, 0}, second = {1, 0};
+        RECT pixel = {0, 0, 1, 1};
+        dest.Blit(&first, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 0, 0), 0u) << bpp;
+        table[0] = blue;
+        table[1] = red;
+        dest.SetColorTable(table.data(), count, 0);
+        dest.Blit(&second, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 1, 0), 1u) << bpp;
+        // Written in place: red moves to entry 2.
+        dest.GetBody()->GetColorTable()[1] = blue;
+        dest.GetBody()->GetColorTable()[2] = red;
+        dest.Blit(&first, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 0, 0), 2u) << bpp;
+    }
+}
