@@ -297,8 +297,13 @@ void CLernoutHauspie::ExtractRecording()
         m_recordLength = length;
         m_recordStart = 0;
         m_writePosition = 0;
-    } else {
+    } else if (m_speechStarted) {
+        // The speech began with the turn's first sound: the ring holds it from its start.
         m_recordLength = (m_writePosition + ring - m_recordStart) % ring;
+    } else {
+        // No speech came: the ring holds only the line's noise, which must not replace
+        // the take kept under this name.
+        m_recordLength = 0;
     }
 }
 

@@ -228,6 +228,27 @@ TEST_F(LernoutHauspieAudio, OnlyALackOfRoomCostsTheChildsOldestRecordings)
     CMedium::SetHardDiskPath("");
 }
 
+TEST_F(LernoutHauspieAudio, ATurnWithoutSpeechKeepsThePreviousRecording)
+{
+    const std::vector<int16_t> heard = WithSilence(m_speech, 11025, 3 * 11025);
+    Listen(heard, 120, "take");
+    const std::string kept = ReadFileBytes(m_files / "take.wav");
+    ASSERT_GT(kept.size(), 44u);
+    const ULONGLONG stored = g_storedSpeechSize;
+
+    // Two seconds of faint line noise: the engine hears no speech in it.
+    std::vector<int16_t> noise(2 * 11025);
+    unsigned seed = 5;
+    for (int16_t& sample : noise) {
+        seed = seed * 1103515245u + 12345u;
+        sample = int16_t(int(seed >> 16 & 31) - 16);
+    }
+    Listen(noise, DWORD(noise.size() / CHeadlessCapture::kStepSamples), "take");
+    EXPECT_FALSE(m_recognizer->HasSpeechStarted());
+    EXPECT_TRUE(ReadFileBytes(m_files / "take.wav") == kept);
+    EXPECT_EQ(g_storedSpeechSize, stored);
+}
+
 TEST_F(LernoutHauspieAudio, ARecordRequestServesOneTurn)
 {
     const std::vector<int16_t> heard = WithSilence(m_speech, 11025, 3 * 11025);
