@@ -277,13 +277,11 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Guard lock(Mutex());
-    QueueRef queue;
-    for (auto& weak : S().queues) {
-        QueueRef candidate = weak.lock();
-        if (candidate && candidate->alive && candidate->threadId == threadId) {
+    QueueRef queue = threadId == GetCurrentThreadId() ? CurrentQueue() : nullptr;
+    for (auto it = S().queues.begin(); !queue && it != S().queues.end(); ++it) {
+        QueueRef candidate = it->lock();
+        if (candidate && candidate->alive && candidate->threadId == threadId)
             queue = candidate;
-            break;
-        }
     }
     if (!queue) {
         SetLastError(ERROR_INVALID_THREAD_ID);

@@ -81,7 +81,8 @@ void PostQuitMessage(int exitCode);
 // GetCurrentThreadId gives it); its GetMessage and PeekMessage retrieve it, and
 // DispatchMessage does nothing with it. Safe from any thread. Fails with
 // ERROR_INVALID_THREAD_ID when that thread has no queue yet: a thread has one from its first
-// call of the functions of this header or from its first window.
+// call of the functions of this header or from its first window (posting to the calling
+// thread makes its queue).
 #define ERROR_INVALID_THREAD_ID 1444L
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 #define PostThreadMessage PostThreadMessageA
