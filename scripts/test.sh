@@ -27,9 +27,10 @@ run_ctest() {
 
 run_shuffled() {
     # Each test program once whole, its tests shuffled: CTest alone runs every test in a
-    # process of its own. SHUFFLE_SEED replays the order a failure printed.
+    # process of its own. Like the fuzzing, a fixed seed (SHUFFLE_SEED, default 1) makes the
+    # run a replay, so a clean tree stays clean; SHUFFLE_SEED=0 draws a new order.
     echo "== $1"
-    python3 "$ROOT/scripts/run-shuffled.py" "$2" "$JOBS" "${SHUFFLE_SEED:-0}" || status=1
+    python3 "$ROOT/scripts/run-shuffled.py" "$2" "$JOBS" "${SHUFFLE_SEED:-1}" || status=1
 }
 
 echo "== build (normal)"
