@@ -11,6 +11,7 @@
 #include "platform/win/Kernel.h"
 #include "platform/win/ModuleInternal.h"
 #include "platform/win/Path.h"
+#include "platform/win/Resource.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ HMODULE LoadLibraryA(LPCSTR fileName)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    // A resource file is a module without code (language modules, the program's pictures).
+    if (winres::HasResourceSignature(host))
+        return winres::LoadResourceModule(host);
     void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
@@ -99,6 +103,8 @@ HMODULE LoadLibraryA(LPCSTR fileName)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    if (winres::IsResourceModule(module))
+        return winres::FreeResourceModule(module);
     if (!module || dlclose(module) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -108,6 +114,10 @@ BOOL FreeLibrary(HMODULE module)
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 {
+    if (winres::IsResourceModule(module)) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
     void* handle = module ? static_cast<void*>(module) : dlopen(nullptr, RTLD_NOW);
     if (!handle || !procName) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -142,6 +152,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
             return 0;
         }
         host.assign(path, size_t(n));
+    } else if (winres::IsResourceModule(module)) {
+        host = winres::ResourceModulePath(module);
     } else {
         struct link_map* map = nullptr;
         if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
