@@ -48,7 +48,7 @@ char32_t OemToUnicode(unsigned char c)
 }
 
 // Decodes UTF-8; an invalid sequence gives U+FFFD for its first byte.
-std::u32string DecodeUtf8(const unsigned char* text, size_t length)
+std::u32string DecodeUtf8(const unsigned char* text, size_t length, bool& invalid)
 {
     std::u32string out;
     size_t i = 0;
@@ -69,6 +69,7 @@ std::u32string DecodeUtf8(const unsigned char* text, size_t length)
                 valid = false;
         }
         if (!valid) {
+            invalid = true;
             out.push_back(0xFFFD);
             ++i;
             continue;
@@ -126,7 +127,7 @@ int GiveOut(const Text& text, Char* destination, int destinationSize)
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceLength, LPWSTR destination,
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR destination,
                         int destinationSize)
 {
     Page page = PageOf(codePage);
@@ -136,18 +137,25 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceLength, L
     }
     size_t length = sourceLength == -1 ? std::strlen(source) + 1 : size_t(sourceLength);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(source);
-    std::u16string out;
+    std::u32string codes;
+    bool invalid = false;
     if (page == Page::Utf8) {
-        for (char32_t code : DecodeUtf8(bytes, length))
-            AppendUtf16(out, code);
+        codes = DecodeUtf8(bytes, length, invalid);
     } else if (page == Page::Oem) {
         for (size_t i = 0; i < length; ++i)
-            out.push_back(char16_t(OemToUnicode(bytes[i])));
+            codes.push_back(OemToUnicode(bytes[i]));
     } else {
-        std::u32string wide = Cp1252ToUnicode(std::string(source, length));
-        for (char32_t code : wide)
-            AppendUtf16(out, code);
+        codes = Cp1252ToUnicode(std::string(source, length));
+        // The code page maps no byte to U+FFFD itself: it marks the five undefined ones.
+        invalid = codes.find(char32_t(0xFFFD)) != std::u32string::npos;
     }
+    if (invalid && (flags & MB_ERR_INVALID_CHARS)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
+    std::u16string out;
+    for (char32_t code : codes)
+        AppendUtf16(out, code);
     return GiveOut(out, destination, destinationSize);
 }
 

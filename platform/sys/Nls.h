@@ -14,9 +14,14 @@ typedef const WCHAR* LPCWSTR;
 #define CP_WINANSI 1252
 #define CP_OEM_US 437
 
+#define MB_ERR_INVALID_CHARS 0x00000008
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+
 // A source length of -1 counts the terminator in and converts it too. A destination
 // size of 0 asks for the size needed; a destination that is too small gives 0 with
 // ERROR_INSUFFICIENT_BUFFER. An unknown code page gives 0 with ERROR_INVALID_PARAMETER.
+// Bytes that form no character become U+FFFD, or with MB_ERR_INVALID_CHARS make the call
+// give 0 with ERROR_NO_UNICODE_TRANSLATION.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR destination,
                         int destinationSize);
 // Characters the code page lacks become the default character ('?' when none is given)
