@@ -199,6 +199,15 @@ std::string CMachine::SystemDescription()
     return kernel.empty() ? name : name + ", " + kernel;
 }
 
+bool CMachine::Version(DWORD& major, DWORD& minor, DWORD& build, DWORD& platform)
+{
+    major = 6;
+    minor = 0;
+    build = 0;
+    platform = 2;
+    return true;
+}
+
 bool CMachine::Memory(CMemoryFigures& figures)
 {
     std::string info = ReadWhole("/proc/meminfo");
