@@ -51,6 +51,7 @@ public:
     virtual std::string HostName();
     // True for root and for members of the group "sudo".
     virtual bool IsAdministrator();
+    // The running programs, kernel threads left out.
     virtual std::vector<CProcessEntry> Processes();
     // The mount a host folder lies on; false when it cannot be told.
     virtual bool Volume(const std::string& hostFolder, CVolumeEntry& volume);
