@@ -36,6 +36,69 @@ CString Transparent(LPCSTR text)
 
 }  // namespace
 
+// The reply reader
+
+CSmtpReplyReader::CSmtpReplyReader()
+    : m_lineTooLong(false), m_firstLine(true), m_complete(false), m_code(0)
+{
+    m_reply[0] = '\0';
+}
+
+void CSmtpReplyReader::Begin()
+{
+    m_line.clear();
+    m_lineTooLong = false;
+    m_firstLine = true;
+    m_complete = false;
+    m_code = 0;
+    m_reply[0] = '\0';
+    Parse();
+}
+
+bool CSmtpReplyReader::Add(const char* data, int count)
+{
+    if (data && count > 0)
+        m_pending.append(data, size_t(count));
+    Parse();
+    return m_complete;
+}
+
+void CSmtpReplyReader::Parse()
+{
+    size_t used = 0;
+    while (!m_complete && used < m_pending.size()) {
+        size_t lf = m_pending.find('\n', used);
+        size_t end = lf == std::string::npos ? m_pending.size() : lf;
+        // Only the start of an overlong line is kept.
+        if (!m_lineTooLong) {
+            m_line.append(m_pending, used, end - used);
+            if (m_line.size() > sizeof m_reply) {
+                m_line.resize(sizeof m_reply);
+                m_lineTooLong = true;
+            }
+        }
+        used = lf == std::string::npos ? m_pending.size() : lf + 1;
+        if (lf == std::string::npos)
+            break;
+
+        if (!m_line.empty() && m_line.back() == '\r')
+            m_line.pop_back();
+        const size_t length = m_line.size() < sizeof m_reply - 1 ? m_line.size() : sizeof m_reply - 1;
+        std::memcpy(m_reply, m_line.data(), length);
+        m_reply[length] = '\0';
+        if (m_firstLine) {
+            char digits[4] = {0, 0, 0, 0};
+            std::memcpy(digits, m_reply, length < 3 ? length : 3);
+            m_code = std::atoi(digits);
+            m_firstLine = false;
+        }
+        m_complete = !(length >= 4 && m_reply[3] == '-');
+        m_line.clear();
+        m_lineTooLong = false;
+    }
+    m_pending.erase(0, used);
+}
+
 // The socket
 
 CSmtpSocket::CSmtpSocket() : m_timerId(0) {}
@@ -99,7 +162,6 @@ CSmtpClient::CSmtpClient(BYTE* cancelFlag)
       m_holdCancel(false)
 {
     AfxSocketInit();
-    m_reply[0] = '\0';
 }
 
 CSmtpClient::~CSmtpClient()
@@ -185,7 +247,7 @@ bool CSmtpClient::Connect(LPCSTR server, WORD port)
         Disconnect();
     m_server = server;
     m_port = port;
-    m_pending.Empty();
+    m_reader = CSmtpReplyReader();
 
     CheckCancel();
     m_socket.Close();
@@ -239,59 +301,19 @@ bool CSmtpClient::ReadReply(int expected, int error)
 {
     CheckCancel();
     m_lastError = 0;
-    // One reply may come in pieces and hold several lines ("NNN-" then "NNN "); its code is
-    // read from a terminated line, never from the raw receive buffer.
-    std::string line;
-    bool lineTooLong = false;
-    bool firstLine = true;
-    int code = 0;
-    for (;;) {
-        int lf = m_pending.Find('\n');
-        if (lf < 0) {
-            // Only the start of an overlong line is kept.
-            if (m_pending.GetLength() > 0) {
-                if (!lineTooLong) {
-                    line.append(m_pending.GetString(), size_t(m_pending.GetLength()));
-                    if (line.size() >= sizeof m_reply - 1) {
-                        line.resize(sizeof m_reply - 1);
-                        lineTooLong = true;
-                    }
-                }
-                m_pending.Empty();
-            }
-            char chunk[1024];
-            CheckCancel();
-            int received = m_socket.Receive(chunk, int(sizeof chunk));
-            CheckCancel();
-            if (received == SOCKET_ERROR)
-                return SetError(SMTP_ERR_RECEIVE);
-            if (received == 0)
-                return SetError(SMTP_ERR_CLOSED);
-            m_pending.Append(chunk, received);
-            continue;
-        }
-        if (!lineTooLong)
-            line.append(m_pending.GetString(), size_t(lf));
-        m_pending = m_pending.Mid(lf + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > sizeof m_reply - 1)
-            line.resize(sizeof m_reply - 1);
-        std::memcpy(m_reply, line.c_str(), line.size() + 1);
-
-        if (firstLine) {
-            char digits[4] = {0, 0, 0, 0};
-            std::memcpy(digits, m_reply, line.size() < 3 ? line.size() : 3);
-            code = std::atoi(digits);
-            firstLine = false;
-        }
-        bool continued = line.size() >= 4 && line[3] == '-';
-        if (!continued)
-            break;
-        line.clear();
-        lineTooLong = false;
+    m_reader.Begin();
+    while (!m_reader.IsComplete()) {
+        char chunk[1024];
+        CheckCancel();
+        int received = m_socket.Receive(chunk, int(sizeof chunk));
+        CheckCancel();
+        if (received == SOCKET_ERROR)
+            return SetError(SMTP_ERR_RECEIVE);
+        if (received == 0)
+            return SetError(SMTP_ERR_CLOSED);
+        m_reader.Add(chunk, received);
     }
-    if (WORD(code) != WORD(expected))
+    if (WORD(m_reader.GetCode()) != WORD(expected))
         return SetError(error);
     return true;
 }
