@@ -137,13 +137,17 @@ TEST_F(WaveDevice, SixteenProbesInOrder)
     EXPECT_EQ(lines[15], "44100 Hz 16 bits Stereo -> OK (1)");
     // Each probe asks device 0, then the mapper, with the same record.
     ASSERT_EQ(device.asked.size(), 32u);
+    // The record is packed: its fields are copied out before they are compared.
     const WAVEFORMATEX& last = device.asked[31];
-    EXPECT_EQ(last.nChannels, 2);
-    EXPECT_EQ(last.wBitsPerSample, 16);
-    EXPECT_EQ(last.nBlockAlign, 4);
-    EXPECT_EQ(last.nAvgBytesPerSec, 176400u);
-    EXPECT_EQ(last.nSamplesPerSec, 44100u);
-    EXPECT_EQ(device.asked[0].nBlockAlign, 1);
+    WORD channels = last.nChannels, bits = last.wBitsPerSample, align = last.nBlockAlign;
+    DWORD rate = last.nSamplesPerSec, bytes = last.nAvgBytesPerSec;
+    WORD firstAlign = device.asked[0].nBlockAlign;
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(bits, 16);
+    EXPECT_EQ(align, 4);
+    EXPECT_EQ(bytes, 176400u);
+    EXPECT_EQ(rate, 44100u);
+    EXPECT_EQ(firstAlign, 1);
 }
 
 TEST_F(WaveDevice, ChannelSectionsDescribeTheDeviceOfTheirIndex)
