@@ -23,15 +23,27 @@ const DWORD kCancelExitCode = 2;
 // start of the text and after every line feed).
 CString Transparent(LPCSTR text)
 {
-    std::string out;
-    bool lineStart = true;
-    for (const char* p = text; *p; ++p) {
-        if (lineStart && *p == '.')
-            out += '.';
-        out += *p;
-        lineStart = *p == '\n';
+    const size_t length = std::strlen(text);
+    const char* const end = text + length;
+    // Periods are few: look for them, not for the line ends.
+    auto stuffed = [text](const char* period) { return period == text || period[-1] == '\n'; };
+    size_t extra = 0;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '.', size_t(end - p)))); ++p)
+        extra += stuffed(p) ? 1 : 0;
+    CString out;
+    char* to = out.GetBufferSetLength(int(length + extra));
+    const char* from = text;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '.', size_t(end - p)))); ++p) {
+        if (!stuffed(p))
+            continue;
+        std::memcpy(to, from, size_t(p - from));
+        to += p - from;
+        *to++ = '.';
+        from = p;
     }
-    return CString(out);
+    std::memcpy(to, from, size_t(end - from));
+    out.ReleaseBuffer(int(length + extra));
+    return out;
 }
 
 }  // namespace
@@ -87,9 +99,10 @@ void CSmtpReplyReader::Parse()
         std::memcpy(m_reply, m_line.data(), length);
         m_reply[length] = '\0';
         if (m_firstLine) {
-            char digits[4] = {0, 0, 0, 0};
-            std::memcpy(digits, m_reply, length < 3 ? length : 3);
-            m_code = std::atoi(digits);
+            // The leading digits of the first three characters ("25" reads 25).
+            m_code = 0;
+            for (size_t i = 0; i < 3 && i < length && m_reply[i] >= '0' && m_reply[i] <= '9'; ++i)
+                m_code = m_code * 10 + (m_reply[i] - '0');
             m_firstLine = false;
         }
         m_complete = !(length >= 4 && m_reply[3] == '-');
@@ -231,6 +244,12 @@ bool CSmtpClient::SendText(const CString& text)
     return sent == text.GetLength();
 }
 
+void CSmtpClient::SetNoDelay(bool on)
+{
+    BOOL value = on ? TRUE : FALSE;
+    m_socket.SetSockOpt(TCP_NODELAY, &value, int(sizeof value), IPPROTO_TCP);
+}
+
 bool CSmtpClient::SetReceiveTimeOut()
 {
     DWORD timeOut = m_timeOut;
@@ -352,6 +371,9 @@ bool CSmtpClient::SendMail(LPCSTR from, LPCSTR to, LPCSTR text)
     const int size = body.GetLength();
     Notify(SMTP_TEXT_SIZE, size);
     Notify(SMTP_SENDING_TEXT, 0);
+    // The chunks go out in full segments; the end marker after them goes at once, where it
+    // would otherwise wait for the server's delayed acknowledgement of the last piece.
+    SetNoDelay(false);
     int sent = 0;
     while (sent < size) {
         Notify(SMTP_PROGRESS, int(double(sent) * 100.0 / double(size)));
@@ -363,6 +385,7 @@ bool CSmtpClient::SendMail(LPCSTR from, LPCSTR to, LPCSTR text)
             return SetError(SMTP_ERR_SEND);
         sent += n;
     }
+    SetNoDelay(true);
     if (!SendText("\r\n.\r\n"))
         return SetError(SMTP_ERR_SEND);
     Notify(SMTP_AWAITING_REPLY, 0);

@@ -150,6 +150,7 @@ private:
     void CheckCancel();
     void Notify(int code, int value);
     bool SendText(const CString& text);
+    void SetNoDelay(bool on);
 
     CString m_server;
     WORD m_port;
