@@ -370,6 +370,13 @@ public:
                     m_pictures.push_back(PixbufOfBgra(bgra, w, h));
             }
         }
+        // The rows show the new list's pictures.
+        if (data)
+            for (auto& [handle, iter] : m_iters)
+                if (TreeItem* item = data->Item(handle))
+                    gtk_tree_store_set(m_store, &iter, kImage, Picture(item->image), kSelectedImage,
+                                       Picture(item->selectedImage), -1);
+        gtk_tree_view_columns_autosize(GTK_TREE_VIEW(m_inner));
         gtk_widget_queue_resize(m_inner);
         gtk_widget_queue_draw(m_inner);
     }
@@ -1156,6 +1163,22 @@ int VirtualKey(guint keyval)
     }
 }
 
+// The window layer's modifier keys go up when GDK says they are not held.
+void ReleaseModifiers(guint state)
+{
+    struct Modifier {
+        guint mask;
+        int keys[2];
+    } modifiers[] = {{GDK_MOD1_MASK, {VK_LMENU, VK_RMENU}},
+                     {GDK_SHIFT_MASK, {VK_LSHIFT, VK_RSHIFT}},
+                     {GDK_CONTROL_MASK, {VK_LCONTROL, VK_RCONTROL}}};
+    for (const Modifier& m : modifiers)
+        if (!(state & m.mask))
+            for (int vk : m.keys)
+                if (GetAsyncKeyState(vk) & 0x8000)
+                    DesktopInjectKey(vk, FALSE);
+}
+
 // Every GDK event passes here first. Pointer and keys of the layer's windows become input of
 // the window layer; the keys of a dialog's keyboard interface go nowhere else.
 void FilterEvent(GdkEvent* event, gpointer)
@@ -1187,8 +1210,13 @@ void FilterEvent(GdkEvent* event, gpointer)
             }
             break;
         }
+        case GDK_FOCUS_CHANGE:
+            // Keys released while another window had the keyboard never came here.
+            ReleaseModifiers(0);
+            break;
         case GDK_KEY_PRESS:
         case GDK_KEY_RELEASE: {
+            ReleaseModifiers(event->key.state);
             const guint keyval = event->key.keyval;
             const int vk = VirtualKey(keyval);
             const bool down = event->type == GDK_KEY_PRESS;
