@@ -94,7 +94,7 @@ GdkPixbuf* PixbufOfBgra(const std::vector<BYTE>& bgra, int width, int height)
 // CSS for a widget's font, from the window's LOGFONT, on the widget and all inside it.
 class FontStyle {
 public:
-    explicit FontStyle(GtkWidget* widget) : m_widget(widget)
+    explicit FontStyle(GtkWidget* widget)
     {
         m_name = "tovi-widget-" + std::to_string(L().nextName++);
         gtk_widget_set_name(widget, m_name.c_str());
@@ -137,7 +137,6 @@ public:
     }
 
 private:
-    GtkWidget* m_widget;
     std::string m_name;
     std::string m_extra;
     GtkCssProvider* m_provider = nullptr;
