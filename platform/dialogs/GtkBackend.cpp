@@ -1107,6 +1107,13 @@ void OnWindowChange(HWND hwnd)
 void Wait(void*, DWORD milliseconds)
 {
     Sync();
+    if (milliseconds == 0) {
+        // A poll: what GTK has ready, without blocking (a bounded number of turns, as
+        // sources may always be ready).
+        for (int turn = 0; turn < 32 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+        }
+        return;
+    }
     bool timedOut = false;
     guint timer = 0;
     if (milliseconds != INFINITE)
