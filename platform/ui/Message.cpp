@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/ui/Core.h"
+#include "platform/ui/Hooks.h"
 #include "platform/ui/Input.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel.h"
@@ -57,6 +58,9 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder t_queue;
+// The calling thread's wait hook: a copy, so that the caller's record need not outlive it.
+thread_local MESSAGEWAITHOOK t_waitHookRecord{};
+thread_local const MESSAGEWAITHOOK* t_waitHook = nullptr;
 
 bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, UINT last, UINT flags)
 {
@@ -100,6 +104,18 @@ bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, 
 void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bool timers = true)
 {
     const ULONGLONG until = std::min(timers ? NextTimerDue(queue) : kNoDeadline, deadline);
+    if (const MESSAGEWAITHOOK* hook = t_waitHook) {
+        // Another event loop runs while the thread waits; 'wake' ends its turn.
+        DWORD milliseconds = INFINITE;
+        if (!UsesHeadlessClock() && until != kNoDeadline) {
+            const ULONGLONG now = Now();
+            milliseconds = until > now ? DWORD(std::min<ULONGLONG>(until - now, 0x7FFFFFFF)) : 0;
+        }
+        lock.unlock();
+        hook->wait(hook->context, milliseconds);
+        lock.lock();
+        return;
+    }
     if (UsesHeadlessClock() || until == kNoDeadline) {
         // The headless clock only moves when a test moves it, and that wakes every queue.
         queue.wake.wait(lock);
@@ -113,17 +129,37 @@ void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bo
 // Waits until a message can be retrieved (true) or the deadline passes (false).
 bool WaitForMessageUntil(Queue& queue, Guard& lock, ULONGLONG deadline)
 {
+    bool waited = false;
     for (;;) {
         MSG message;
         if (Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE))
             return true;
-        if (deadline != kNoDeadline && Now() >= deadline)
-            return false;
+        if (deadline != kNoDeadline && Now() >= deadline) {
+            // A wait that is over at once (a poll) still gives the other event loop one turn
+            // that does not block, so that it goes on while the thread polls.
+            const MESSAGEWAITHOOK* hook = t_waitHook;
+            if (waited || !hook)
+                return false;
+            lock.unlock();
+            hook->wait(hook->context, 0);
+            lock.lock();
+            return Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE);
+        }
         WaitForWork(queue, lock, deadline);
+        waited = true;
     }
 }
 
 }  // namespace
+
+std::atomic<WINDOWCHANGEHOOK> g_changeHook{nullptr};
+
+void WindowChanged(HWND window)
+{
+    if (WINDOWCHANGEHOOK hook = g_changeHook.load())
+        if (window)
+            hook(window);
+}
 
 QueueRef CurrentQueueIfAny()
 {
@@ -252,6 +288,27 @@ void PurgeWindowMessages(Queue& queue, HWND window)
 }  // namespace ui
 
 using namespace ui;
+
+void SetWindowChangeHook(WINDOWCHANGEHOOK hook)
+{
+    g_changeHook = hook;
+}
+
+void SetMessageWaitHook(const MESSAGEWAITHOOK* hook)
+{
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    if (hook) {
+        t_waitHookRecord = *hook;
+        t_waitHook = &t_waitHookRecord;
+        queue->wake.hookWake = t_waitHookRecord.wake;
+        queue->wake.hookContext = t_waitHookRecord.context;
+    } else {
+        t_waitHook = nullptr;
+        queue->wake.hookWake = nullptr;
+        queue->wake.hookContext = nullptr;
+    }
+}
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
