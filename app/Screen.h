@@ -9,6 +9,8 @@
 // order of the virtual operations is the one the screen classes rely on.
 #pragma once
 
+#include <atomic>
+
 #include "display/Image.h"
 #include "display/ScreenHost.h"
 #include "media/Recognition.h"
@@ -43,15 +45,6 @@ enum {
     SCREEN_DICTIONARY = 11,
     SCREEN_STUDIO = 12,
     SCREEN_GAUGE = 13,
-};
-
-// Button events as the buttons report them in the high word of the command.
-enum {
-    BUTTON_ENTER = 7,
-    BUTTON_LEAVE = 8,
-    BUTTON_DOWN = 0x201,
-    BUTTON_UP = 0x202,
-    BUTTON_RIGHTUP = 0x205,
 };
 
 // A button event's handler (no argument) and a command word's handler (the rest of the
@@ -267,7 +260,7 @@ protected:
     void StartAnimationTimers();
 
     // Set while a background tick is posted and not yet handled.
-    volatile LONG m_backgroundTickPending;
+    std::atomic<bool> m_backgroundTickPending;
 };
 
 // The screen now shown; the navigator owns it.
