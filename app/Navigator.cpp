@@ -48,7 +48,7 @@ void Leave(CScreen* screen, int event)
         if (button)
             button->Deactivate();
     }
-    g_mascotManager.Intervene(screen, screen->GetName(), event, 0, screen->GetKind(), -1);
+    ReportMascotEvent(screen, screen->GetName(), event, 0, screen->GetKind(), -1);
 }
 
 CScreen* Build(const ScreenRequest& request)
@@ -245,7 +245,7 @@ void CScreen::OnHelp(CString unused)
     CScreen* screen = m_kind == SCREEN_GAUGE ? m_pOwner : this;
     if (!screen)
         return;
-    g_mascotManager.Intervene(screen, screen->GetName(), EVT_HELP, screen->m_level, screen->GetKind(), -1);
+    ReportMascotEvent(screen, screen->GetName(), EVT_HELP, screen->m_level, screen->GetKind(), -1);
 }
 
 void CScreen::OnExit(CString unused)

@@ -3,9 +3,11 @@
 #include "app/Screen.h"
 
 #include "app/ChangeCD.h"
+#include "app/DrawingHelpers.h"
 #include "app/services/DataPath.h"
 #include "app/services/Globals.h"
 #include "content/CurrentPlace.h"
+#include "content/MascotManager.h"
 #include "content/Tables.h"
 #include "display/AnimationButton.h"
 #include "display/DirectDraw.h"
@@ -23,7 +25,34 @@ namespace {
 // The map blocks of the screen's tables.
 const int kMapBlockSize = 10;
 
+PFN_MASCOTEVENT s_mascotEventHandler = nullptr;
+
+void StartScreenTimers(CScreen* screen)
+{
+    if (screen)
+        screen->StartTimers(0);
+}
+
+const MascotScreenHooks kMascotHooks = {&StartScreenTimers, &PlayScreenTransition};
+
 }  // namespace
+
+void SetMascotEventHandler(PFN_MASCOTEVENT handler)
+{
+    s_mascotEventHandler = handler;
+}
+
+BOOL ReportMascotEvent(CScreen* screen, CString topic, int event, int level, int kind, int score)
+{
+    if (s_mascotEventHandler)
+        return s_mascotEventHandler(screen, topic, event, level, kind, score);
+    return g_mascotManager.Intervene(screen, topic, event, level, kind, score);
+}
+
+void InstallMascotScreenHooks()
+{
+    CMascotManager::SetScreenHooks(&kMascotHooks);
+}
 
 CScreen::CScreen(CScreen* owner, int kind, CString name, CString text)
     : m_pSignalization(nullptr),

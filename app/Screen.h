@@ -273,6 +273,15 @@ extern CScreen* g_pCurrentScreen;
 void SetDefaultCursor();
 void SetAlarmCursor();
 
+// Where screens report their events to the mascot: the mascot manager, unless a handler
+// was set (null puts the mascot manager back).
+typedef BOOL (*PFN_MASCOTEVENT)(CScreen* screen, CString topic, int event, int level, int kind, int score);
+void SetMascotEventHandler(PFN_MASCOTEVENT handler);
+BOOL ReportMascotEvent(CScreen* screen, CString topic, int event, int level, int kind, int score);
+
+// Gives the mascot manager what it calls of the screens (their timers, the transition).
+void InstallMascotScreenHooks();
+
 // The global sound device, bound to the main window; the recognition turn and the video
 // screens release it for the time they use the audio device themselves.
 BOOL ConnectDirectSound();

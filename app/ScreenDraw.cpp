@@ -112,7 +112,7 @@ void CScreen::DrawScreen()
     if (m_kind != SCREEN_GAUGE) {
         PlayMusic(m_music, TRUE, 2);
         if ((m_started || m_levelChosen) && m_kind != SCREEN_EXERCISEMENU)
-            g_mascotManager.Intervene(this, m_name, EVT_SHOW, m_level, m_kind, -1);
+            ReportMascotEvent(this, m_name, EVT_SHOW, m_level, m_kind, -1);
     }
     if (m_pMenu)
         m_pMenu->BuildSlidePaths();
