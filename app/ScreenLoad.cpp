@@ -398,7 +398,9 @@ BOOL CScreen::Unload()
     }
     BOOL result = UnloadSpecific();
     FreeLoaded();
-    result = result || UnloadBackground();
+    // Both run: the background is freed whatever the class answered.
+    const BOOL background = UnloadBackground();
+    result = result || background;
     m_loaded = 0;
     return result;
 }
