@@ -24,6 +24,7 @@
 #include "display/DirectDraw.h"
 #include "display/ImageButton.h"
 #include "display/Medium.h"
+#include "media/DirectSoundDevice.h"
 #include "media/Sound.h"
 #include "media/SoundChannels.h"
 #include "platform/mfc/WinApp.h"
@@ -254,10 +255,13 @@ protected:
         ASSERT_TRUE(CDirectDraw::Connect(m_mainWindow->GetSafeHwnd(), &w, &h, &depth));
         CDirectDraw::CreateBackBuffer();
         CMedium::SetScreenSize(w, h);
+        ConnectDirectSound();
     }
 
     void StopDesktop()
     {
+        StopAllSounds();
+        DisconnectDirectSound();
         delete m_display;
         m_display = nullptr;
         delete m_app;
