@@ -109,11 +109,11 @@ def badge(size, top, bottom, symbol, state, ring=(255, 255, 255)):
     dy = 3 if state == 2 else 0
     box = (pad, pad + dy, w - pad, h - pad + dy)
     if state == 1:
-        im.alpha_composite(paint.radial_glow(size, (w / 2, h / 2), w / 2, (255, 240, 120), 200))
+        im.alpha_composite(paint.radial_glow(size, (w / 2, h / 2), w / 2, (255, 180, 0), 255))
     circle = paint.ellipse_mask(size, box)
     if state != 2:
         im.alpha_composite(paint.shadow(circle, (0, 3), blur=2, opacity=110))
-    edge = (255, 200, 40) if state == 3 else ring
+    edge = (255, 200, 40) if state in (1, 3) else ring
     paint.fill_masked(im, circle, edge)
     inner_pad = pad + max(3, w // 20) + (2 if state == 3 else 0)
     inner = paint.ellipse_mask(size, (inner_pad, inner_pad + dy, w - inner_pad, h - inner_pad + dy))
@@ -201,23 +201,24 @@ def word_card():
 
 
 def disc_prompt():
-    """The prompt for the other disc: text box (118, 40)-(480, 128); its stop button
-    sits at (506, 294)."""
+    """The prompt for the other disc. Its two lines are centred on (299, 84) in a box from
+    (118, 40) to (480, 128), growing up and down as they wrap; its stop button sits at
+    (506, 294)."""
     w, h = 600, 380
     im = paint.panel((w, h), 34, (236, 226, 255), (200, 180, 250), border=(130, 90, 220), border_width=7)
     box = Image.new("L", (w, h), 0)
-    box.paste(paint.rounded_mask((380, 104), 18), (108, 32))
+    box.paste(paint.rounded_mask((440, 164), 22), (79, 12))
     paint.fill_masked(im, box, (255, 255, 255))
     # The disc and the drive it goes into.
     tray = Image.new("L", (w, h), 0)
-    tray.paste(paint.rounded_mask((230, 40), 12), (60, 300))
+    tray.paste(paint.rounded_mask((200, 30), 12), (60, 330))
     paint.fill_masked(im, tray, (110, 100, 150))
-    paint.paste_centred(im, paint.emoji("\U0001F4BF", (170, 170)), (175, 230))
+    paint.paste_centred(im, paint.emoji("\U0001F4BF", (140, 140)), (160, 265))
     arrow = paint.shape_mask((w, h), lambda d, s: d.polygon(
-        [(p[0] * s, p[1] * s) for p in ((300, 222), (350, 222), (350, 200), (395, 240), (350, 280), (350, 258),
-                                         (300, 258))], fill=255))
+        [(p[0] * s, p[1] * s) for p in ((260, 252), (305, 252), (305, 232), (345, 268), (305, 304), (305, 284),
+                                         (260, 284))], fill=255))
     paint.fill_masked(im, arrow, (255, 160, 60))
-    paint.paste_centred(im, paint.emoji("\U0001F4BB", (110, 110)), (440, 230))
+    paint.paste_centred(im, paint.emoji("\U0001F4BB", (110, 110)), (420, 262))
     return paint.no_pure_black(im)
 
 
@@ -618,9 +619,9 @@ def profile_and_messages(tree):
         ("SPEECH", [("ENGINE", "LernoutHauspie"), ("SOURCE", "default"), ("LANGAGE", 0)]),
     ])
     write_ini(tree.path(tree.hd, "Common", "Common_fr.ini"), [
-        ("CDMessage", [("CDMessage1", "Le disque des jeux n'est pas dans le lecteur."),
-                       ("CDMessage2", "Le disque des le\u00e7ons n'est pas dans le lecteur.")]),
-        ("ACTIONMessage", [("ACTIONMessage", "Mets le bon disque, ou clique sur le bouton rouge.")]),
+        ("CDMessage", [("CDMessage1", "Il manque le disque des jeux."),
+                       ("CDMessage2", "Il manque le disque des le\u00e7ons.")]),
+        ("ACTIONMessage", [("ACTIONMessage", "Mets-le, ou clique sur la main rouge.")]),
     ])
     write_ini(tree.path(tree.main, "ChangeCD_Standard.ini"), [("CD", [("NAME", "Standard")])])
     write_ini(tree.path(tree.lesson, "ChangeCD_Lesson.ini"), [("CD", [("NAME", "Lesson")])])

@@ -116,11 +116,13 @@ def panel(size, radius, top, bottom, border=None, border_width=0, shadow_offset=
     else:
         inner = outer
     fill_masked(im, inner, vertical_gradient(size, [(0, top), (1, bottom)]))
-    # A soft highlight across the upper third.
+    # A soft highlight fading out down the upper half.
     gloss = rounded_mask(size, max(radius - border_width - 2, 1), inset=margin + border_width + 3)
     band = Image.new("L", size, 0)
-    ImageDraw.Draw(band).rectangle([0, 0, w, margin + border_width + (h - 2 * margin) // 3], fill=70)
-    band = band.filter(ImageFilter.GaussianBlur(3))
+    draw = ImageDraw.Draw(band)
+    fade = max((h - 2 * margin) // 2, 1)
+    for y in range(fade):
+        draw.line([(0, margin + y), (w, margin + y)], fill=int(80 * (1 - y / fade) ** 2))
     fill_masked(im, ImageChops.multiply(gloss, band), (255, 255, 255))
     return im
 
