@@ -13,13 +13,7 @@ namespace {
 class CCountingScreen : public CTestScreen {
 public:
     using CTestScreen::CTestScreen;
-    void DrawScreen() override
-    {
-        ++draws;
-        CTestScreen::DrawScreen();
-    }
     void DrawSpecific() override { ++specificDraws; }
-    int draws = 0;
     int specificDraws = 0;
 };
 

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,10 +84,25 @@ inline void RecordSleep(DWORD milliseconds)
     HeadlessAdvanceClock(milliseconds);
 }
 
+class CTestScreen;
+
+// The test screens deleted so far, in order.
+inline std::vector<CScreen*>& Deleted()
+{
+    static std::vector<CScreen*> deleted;
+    return deleted;
+}
+
 // A screen class of the tests: a plain screen that counts its own hooks.
 class CTestScreen : public CScreen {
 public:
     CTestScreen(CScreen* owner, int kind, CString name, CString text) : CScreen(owner, kind, name, text) {}
+    ~CTestScreen() override { Deleted().push_back(this); }
+    void DrawScreen() override
+    {
+        ++draws;
+        CScreen::DrawScreen();
+    }
     BOOL Load() override
     {
         ++loads;
@@ -102,6 +119,7 @@ public:
     void Pressed() { ++presses; }
 
     BOOL loadResult = TRUE;
+    int draws = 0;
     int loads = 0;
     int rounds = 0;
     int subLevels = 0;
@@ -124,15 +142,26 @@ inline std::vector<BuiltScreen>& Built()
     return built;
 }
 
-// A maker that builds a CTestScreen and records the call; the gauge loads at once, as
-// the score gauge does.
+// Whether the next screen the makers build fails to load.
+inline bool& NextFailsToLoad()
+{
+    static bool fails = false;
+    return fails;
+}
+
+// A maker that builds a CTestScreen and records the call.
 template <const char* Key>
 CScreen* MakeRecorded(CScreen* owner, int kind, CString name, CString text)
 {
     Built().push_back({Key, kind, static_cast<LPCSTR>(name), owner});
     CTestScreen* screen = new CTestScreen(owner, kind, name, text);
-    if (kind == SCREEN_GAUGE)
-        screen->LoadScreen();
+    if (NextFailsToLoad()) {
+        screen->loadResult = FALSE;
+        NextFailsToLoad() = false;
+    }
+    // Loaded here, as the gauge loads itself: starting it then shows no waiting cursor,
+    // which rings for half a second of wall time when it goes.
+    screen->LoadScreen();
     return screen;
 }
 
@@ -192,6 +221,25 @@ inline void WritePicture(const std::string& path, int w, int h, COLORREF colour)
     picturetest::WriteBmp24(path, w, h, [colour](int, int) { return colour; });
 }
 
+// Work handed to the main thread's queue: each action runs when its message is dispatched,
+// from whatever loop dispatches it.
+inline std::deque<std::function<void()>>& PostedActions()
+{
+    static std::deque<std::function<void()>> actions;
+    return actions;
+}
+
+inline LRESULT CALLBACK ActionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 77 && !PostedActions().empty()) {
+        std::function<void()> action = PostedActions().front();
+        PostedActions().pop_front();
+        action();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -212,11 +260,17 @@ protected:
         CImageButton::SetCommandID(1965);
         MascotEvents().clear();
         Built().clear();
+        Deleted().clear();
+        NextFailsToLoad() = false;
         Sleeps().clear();
         DuringSleep() = nullptr;
         SetMascotEventHandler(&RecordMascotEvent);
         SetScreenSleep(&RecordSleep);
         ClearScreenClasses();
+        // An avatar for the drawn cursor (fully transparent): leaving the waiting cursor for
+        // it does not ring the alarm, which takes half a second of wall time.
+        picturetest::WritePng32(File("hd", "Common/_Cursor/Body1.png"), 4, 4, [](int, int) { return Rgba{0, 0, 0, 0}; });
+        CCursor::LoadImageCursors();
         CCursor::SetImageCursor(0);
     }
 
@@ -231,6 +285,7 @@ protected:
         SetScreenSleep(nullptr);
         DuringSleep() = nullptr;
         StopDesktop();
+        CCursor::Release();
         CDirectDraw::SetCursorHooks(nullptr);
         CMedium::SetScreenSize(1024, 768);
         CMedium::SetMainPath("");
@@ -256,12 +311,30 @@ protected:
         CDirectDraw::CreateBackBuffer();
         CMedium::SetScreenSize(w, h);
         ConnectDirectSound();
+        WNDCLASSA actions{};
+        actions.lpfnWndProc = ActionProc;
+        actions.lpszClassName = "ScreenTestActions";
+        RegisterClassA(&actions);
+        m_actionWindow = CreateWindowExA(0, "ScreenTestActions", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         nullptr, nullptr);
+        PostedActions().clear();
+    }
+
+    // Runs the action when the main thread's loop reaches it.
+    void PostAction(std::function<void()> action)
+    {
+        PostedActions().push_back(std::move(action));
+        PostMessageA(m_actionWindow, WM_USER + 77, 0, 0);
     }
 
     void StopDesktop()
     {
         StopAllSounds();
         DisconnectDirectSound();
+        PostedActions().clear();
+        if (m_actionWindow)
+            DestroyWindow(m_actionWindow);
+        m_actionWindow = nullptr;
         delete m_display;
         m_display = nullptr;
         delete m_app;
@@ -294,6 +367,34 @@ protected:
             WriteWave(File("hd", "Common/_Sound/good" + std::to_string(i) + ".wav"));
     }
 
+    // What the disc prompt shows: its picture (600 x 300), the stop button's three frames
+    // (60 x 60 each) and the messages file of the empty location code.
+    void WritePromptFiles(bool withDiscLine = true)
+    {
+        picturetest::WritePng32(File("hd", "Common/_Image/ChangeCD.png"), 600, 300,
+                                [](int, int) { return Rgba{240, 220, 120, 255}; });
+        picturetest::WritePng32(File("hd", "Common/_Image/ChangeCD_BtnStop.png"), 60, 180,
+                                [](int, int y) { return Rgba{BYTE(200 + y / 60 * 20), 20, 20, 255}; });
+        std::string messages = "[ACTIONMessage]\nACTIONMessage=Put the disc in\n";
+        if (withDiscLine)
+            messages += "[CDMessage]\nCDMessage1=Games disc missing\nCDMessage2=Lesson disc missing\n";
+        WriteText(File("hd", "Common/Common_.ini"), messages);
+    }
+
+    // The disc markers under the main and the lesson root.
+    void WriteMarker(int disc)
+    {
+        if (disc == 1)
+            WriteText(File("main", "ChangeCD_Standard.ini"), "[CD]\nNAME=Standard\n");
+        else
+            WriteText(File("lesson", "ChangeCD_Lesson.ini"), "[CD]\nNAME=Lesson\n");
+    }
+    void RemoveMarker(int disc)
+    {
+        std::remove(File(disc == 1 ? "main" : "lesson", disc == 1 ? "ChangeCD_Standard.ini" : "ChangeCD_Lesson.ini")
+                        .c_str());
+    }
+
     // The paths of the effects the registry holds, oldest first.
     static std::vector<std::string> EffectPaths()
     {
@@ -315,6 +416,7 @@ protected:
     std::string m_dir;
     CMainWnd* m_mainWindow = nullptr;
     CWinApp* m_app = nullptr;
+    HWND m_actionWindow = nullptr;
     CDirectDraw* m_display = nullptr;
 };
 
