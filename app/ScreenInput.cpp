@@ -82,8 +82,9 @@ BOOL CScreen::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     // The handler may delete this screen (the navigator does): nothing of it is used
     // after the call.
-    if (action->m_handler) {
-        (this->*(action->m_handler))();
+    const PFN_BUTTONHANDLER buttonHandler = action->m_handler;
+    if (buttonHandler) {
+        (this->*buttonHandler)();
         return TRUE;
     }
     const CString text = action->m_text;
