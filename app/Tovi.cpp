@@ -1,9 +1,9 @@
 #include "app/Tovi.h"
 
-#include "app/Globals.h"
-#include "app/Helpers.h"
-#include "app/IniReader.h"
-#include "app/Trace.h"
+#include "app/services/Globals.h"
+#include "app/services/Helpers.h"
+#include "app/services/IniReader.h"
+#include "app/services/Trace.h"
 
 namespace {
 

@@ -2,15 +2,17 @@
 // which the rest of the program reads them.
 #pragma once
 
+#include "app/MainWnd.h"
 #include "platform/mfc/String.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/WinTypes.h"
 
-class CTovi {
+class CTovi : public CWinApp {
 public:
     // Binds the tracing library.
     CTovi();
     // Frees the tracing library.
-    virtual ~CTovi();
+    ~CTovi() override;
     CTovi(const CTovi&) = delete;
     CTovi& operator=(const CTovi&) = delete;
 
@@ -25,6 +27,14 @@ public:
     void SetCurrentCD(int kind) { m_currentCD = kind; }
     // The recordings quota in bytes, from the profile's millions of bytes.
     LONGLONG GetStoringQuotaBytes() const { return LONGLONG(m_storingSize) * 1000000; }
+
+    // What the control window's three messages call; nothing sends them.
+    virtual void OnControl1() {}
+    virtual void OnControl2() {}
+    virtual void OnControl3() {}
+
+    // The hidden control window, created at the end of start-up.
+    CControlWindow m_controlWindow;
 
 protected:
     CString m_mainPath;      // PATHMAIN, root of the standard disc

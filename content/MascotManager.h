@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "app/IniReader.h"
+#include "app/services/IniReader.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/DataPath.h"
-#include "app/Globals.h"
+#include "app/services/DataPath.h"
+#include "app/services/Globals.h"
 #include "display/AnimationSound.h"
 #include "display/DirectDraw.h"
 #include "platform/win/Kernel.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/DataPath.h"
+#include "app/services/DataPath.h"
 #include "media/Sound.h"
 #include "platform/win/Crt.h"
 #include "platform/win/Module.h"

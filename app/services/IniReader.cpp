@@ -1,6 +1,6 @@
-#include "app/IniReader.h"
+#include "app/services/IniReader.h"
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "platform/win/Crt.h"
 #include "platform/win/Profile.h"
 

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/DataPath.h"
+#include "app/services/DataPath.h"
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 
 CString GetWorldFolder(int world)
 {

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Builds the sample course into <folder>: the same tree on every build, made again only
+# when the builder itself changed (its files' checksum is kept in <folder>/.builder).
+set -eu
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <folder>" >&2
+    exit 2
+fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=$1
+mkdir -p "$(dirname "$OUT")"
+OUT=$(cd "$(dirname "$OUT")" && pwd)/$(basename "$OUT")
+
+STAMP=$(cd "$HERE" && cat build.sh ./*.py | sha256sum | cut -d' ' -f1)
+if [ -f "$OUT/.builder" ] && [ "$(cat "$OUT/.builder")" = "$STAMP" ]; then
+    exit 0
+fi
+
+# Built beside the target and moved into place, so that an interrupted build never
+# leaves a tree that looks finished. Debian's python3 carries Pillow.
+WORK="$OUT.building.$$"
+trap 'rm -rf "$WORK"' EXIT INT TERM
+rm -rf "$WORK"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/course.py" "$WORK"
+# The drive map names the folder the tree ends up in.
+sed "s|$WORK|$OUT|g" "$WORK/drives" > "$WORK/drives.new" && mv "$WORK/drives.new" "$WORK/drives"
+echo "$STAMP" > "$WORK/.builder"
+rm -rf "$OUT"
+mv "$WORK" "$OUT"
+trap - EXIT INT TERM
