@@ -350,6 +350,10 @@ void GdiBlitPixels(const GdiPixels& dest, int x, int y, int width, int height, c
         converter.reset(new Converter(*source, dest));
     bool plainCopy = usesSource && op == 0xCC && converter->Identity() && dest.bitCount >= 8 &&
                      !mirrorX && sourceWidth == width;
+    // A 24-bit source copied unstretched onto 32 bits (a background on the display): the
+    // colour bytes move, the destination keeps its fourth byte.
+    bool copy24To32 = usesSource && op == 0xCC && source->bitCount == 24 && dest.bitCount == 32 && !mirrorX &&
+                      sourceWidth == width;
 
     std::vector<DWORD> s(usesSource ? size_t(n) : 0);
     std::vector<DWORD> d(static_cast<size_t>(n));
@@ -382,6 +386,16 @@ void GdiBlitPixels(const GdiPixels& dest, int x, int y, int width, int height, c
             std::memmove(destRow + size_t(destLeft) * size_t(bytesPerPixel),
                          sourceRow + size_t(columns[size_t(c0)]) * size_t(bytesPerPixel),
                          size_t(n) * size_t(bytesPerPixel));
+            continue;
+        }
+        if (copy24To32) {
+            const BYTE* from = sourceRow + size_t(columns[size_t(c0)]) * 3;
+            BYTE* to = destRow + size_t(destLeft) * 4;
+            for (int k = 0; k < n; ++k, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
             continue;
         }
         if (usesSource)

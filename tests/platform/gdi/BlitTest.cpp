@@ -192,6 +192,43 @@ TEST(Blit, ClipsToTheDestinationAndSkipsSourcePixelsOutsideTheSource)
     EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 1, 1, nullptr, 0, 0, DSTINVERT));
 }
 
+TEST(Blit, ATrueColourPictureCopiedOntoThirtyTwoBitsKeepsTheFourthByteAtEveryEdge)
+{
+    // Widths 1 and 2 put the last source pixel at the end of its row.
+    for (int width : {1, 2, 5}) {
+        for (int left : {-1, 1}) {
+            for (bool bottomUp : {false, true}) {
+                TestDib source(width, 3, 24, {}, bottomUp);
+                TestDib dest(6, 4, 32);
+                source.Fill(77);
+                dest.Fill(31);
+                std::vector<DWORD> before;
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 6; ++x)
+                        before.push_back(dest.Get(x, y));
+                // Two rows down: the last source row falls outside. A rectangle wider than
+                // the source leaves the columns past it.
+                ASSERT_TRUE(BitBlt(dest.dc, left, 2, width + 2, 3, source.dc, 0, 0, SRCCOPY));
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 6; ++x) {
+                        DWORD old = before[size_t(y * 6 + x)];
+                        const int sx = x - left, sy = y - 2;
+                        DWORD expected = old;
+                        if (sy >= 0 && sx >= 0 && sx < width) {
+                            // Row sy from the top of the picture, wherever the section keeps it.
+                            const BYTE* p =
+                                source.bits + size_t(bottomUp ? 2 - sy : sy) * size_t(source.stride) + 3 * sx;
+                            expected = DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | (old & 0xFF000000);
+                        }
+                        ASSERT_EQ(dest.Get(x, y), expected) << "width " << width << " left " << left
+                                                            << (bottomUp ? " bottom-up" : "") << " at " << x << ","
+                                                            << y;
+                    }
+            }
+        }
+    }
+}
+
 TEST(Blit, OverlappingBlitsWithinOneBitmapMoveThePicture)
 {
     TestDib dib(1, 4, 8, Table(8, 3));
