@@ -1,6 +1,7 @@
 #include "display/ImageButton.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/services/DataPath.h"
 #include "app/services/Globals.h"
@@ -362,12 +363,10 @@ void CImageButton::BuildHitMask(int, int)
     }
     try {
         std::unique_ptr<ImgBitmap> mask(new ImgBitmap(size.cx, size.cy, 1, false));
-        std::unique_ptr<ImgPixelAccessor1> bits(new ImgPixelAccessor1(mask.get()));
+        // Rows are read and written in place: one bit a pixel, the first in the top bit.
+        ImgBody* bits = mask->GetBody();
         for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x) {
-                bits->MoveTo(x, y);
-                bits->SetValue(0);
-            }
+            std::memset(bits->Row(y), 0, size_t(bits->GetBytesPerLine()));
         // The union of the normal and pointer-over shapes. A fitted picture may be smaller
         // than the window: only its own pixels are read.
         const int scanned = m_frames > 1 ? 2 : 1;
@@ -380,22 +379,16 @@ void CImageButton::BuildHitMask(int, int)
             const int h = std::min<int>(size.cy, cell.bottom - cell.top);
             // Below 32 bits a picture draws opaque: all of it counts.
             const bool alpha = image->GetBitsPerPixel() == 32;
-            std::unique_ptr<ImgPixelAccessor> pixel(alpha ? image->CreatePixelAccessor() : nullptr);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    bool on = true;
-                    if (pixel) {
-                        pixel->MoveTo(cell.left + x, cell.top + y);
-                        on = (pixel->GetValue() >> 24) != 0;
-                    }
-                    if (on) {
-                        bits->MoveTo(x, y);
-                        bits->SetValue(1);
-                    }
-                }
+            for (int y = 0; y < h; ++y) {
+                BYTE* row = bits->Row(y);
+                const BYTE* pixel = alpha ? image->GetBody()->Row(int(cell.top) + y) + 4 * size_t(cell.left) : nullptr;
+                for (int x = 0; x < w; ++x)
+                    if (!pixel || pixel[4 * x + 3] != 0)
+                        row[x >> 3] |= BYTE(0x80 >> (x & 7));
+            }
         }
+        m_maskAccessor.reset(new ImgPixelAccessor1(mask.get()));
         m_hitMask = std::move(mask);
-        m_maskAccessor = std::move(bits);
     } catch (const Img::Exception&) {
         m_maskAccessor.reset();
         m_hitMask.reset();

@@ -325,6 +325,23 @@ TEST_F(ImageButtonTest, MaskIsTheUnionOfTheNormalAndHoverShapes)
     EXPECT_FALSE(missing->HitTest(305, 305));  // a missing picture has no size
 }
 
+TEST_F(ImageButtonTest, MaskFollowsEveryPixelOfTheNormalAndHoverShapes)
+{
+    // Patterns that cross byte boundaries of the mask's rows; the pressed frame is ignored.
+    auto normal = [](int x, int y) { return (x + 2 * y) % 3 == 0; };
+    auto hover = [](int x, int y) { return x == 9 || (x == 16 && y % 2 == 1); };
+    WriteButtonPicture("Btn", "Dots", 21, 7, 3, [&](int frame, int x, int y) {
+        const bool on = (frame == 0 && normal(x, y)) || (frame == 1 && hover(x, y)) || frame == 2;
+        return on ? Rgba{0, 120, 0, 255} : Rgba{0, 0, 0, 0};
+    });
+    CImageButton* b = Make("Dots", 100, 100, 3, 2);
+    b->Activate();
+    b->Draw();
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 21; ++x)
+            EXPECT_EQ(b->HitTest(100 + x, 100 + y), BOOL(normal(x, y) || hover(x, y))) << x << "," << y;
+}
+
 TEST_F(ImageButtonTest, PanoramaScrollsUnderButtonsNearItsEdgesAtLevels2And3)
 {
     struct Case {
