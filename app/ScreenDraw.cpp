@@ -16,6 +16,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/Timer.h"
+#include "platform/win/Path.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ BOOL CScreen::Start()
     }
     if (!m_loaded) {
         CCursor::SetSystemCursor(4);
+        // A load looks up hundreds of names in a few folders.
+        CPathLookupScope lookups;
         LoadScreen();
     }
     if (m_loaded)

@@ -55,6 +55,8 @@ HMMIO mmioOpenA(LPCSTR fileName, LPMMIOINFO info, DWORD flags)
     FILE* f = std::fopen(host.c_str(), mode);
     if (!f)
         return fail((flags & MMIO_CREATE) || access != MMIO_READ ? MMIOERR_CANNOTOPEN : MMIOERR_FILENOTFOUND);
+    if (flags & MMIO_CREATE)
+        NoteFolderChange();
     auto* file = new MmioFile{f, {}};
     if (flags & MMIO_ALLOCBUF) {
         file->buffer.resize(8192);

@@ -23,6 +23,7 @@ BOOL CreatePrivateFile(LPCSTR path)
         return FALSE;
     }
     ::close(fd);
+    NoteFolderChange();
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

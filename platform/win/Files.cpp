@@ -260,6 +260,7 @@ static bool WriteAll(int fd, const char* data, size_t size)
 
 bool ReplaceFileAtomically(const std::string& hostPath, const std::string& content, DWORD& error)
 {
+    CFolderChangeNote note;
     std::string target = hostPath;
     struct stat link;
     if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -456,6 +457,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
             return Fail(ERROR_PATH_NOT_FOUND);
         return Fail(ErrorFromErrno(errno));
     }
+    NoteFolderChange();
     return TRUE;
 }
 
@@ -471,6 +473,7 @@ BOOL RemoveDirectoryA(LPCSTR path)
             return Fail(ERROR_DIR_NOT_EMPTY);
         return Fail(ErrorForPath(errno, host));
     }
+    NoteFolderChange();
     return TRUE;
 }
 
@@ -487,6 +490,7 @@ BOOL DeleteFileA(LPCSTR path)
         return Fail(ERROR_ACCESS_DENIED);
     if (unlink(host.c_str()) != 0)
         return Fail(ErrorForPath(errno, host));
+    NoteFolderChange();
     return TRUE;
 }
 
@@ -508,6 +512,7 @@ namespace {
 
 bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists)
 {
+    CFolderChangeNote note;
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return Fail(ErrorForPath(errno, from));
@@ -618,6 +623,7 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
 {
     if (!existing || !target)
         return Fail(ERROR_INVALID_PARAMETER);
+    CFolderChangeNote note;
     std::string from = HostPathFromWin(existing);
     struct stat source;
     if (lstat(from.c_str(), &source) != 0)
@@ -714,9 +720,10 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
     }
     std::string tovi = base + "/tovi";
     std::string folder = tovi + "/windows";
-    mkdir(base.c_str(), 0700);
-    mkdir(tovi.c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
+    const bool made = mkdir(base.c_str(), 0700) == 0;
+    const bool madeTovi = mkdir(tovi.c_str(), 0700) == 0;
+    if (mkdir(folder.c_str(), 0700) == 0 || made || madeTovi)
+        NoteFolderChange();
     return ReturnString(WinPathFromHost(folder), buffer, size);
 }
 
@@ -1145,6 +1152,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
             SetLastError(ErrorForPath(errno, host));
         return INVALID_HANDLE_VALUE;
     }
+    if (!existed && (openFlags & O_CREAT))
+        NoteFolderChange();
     // The share modes of the file's other handles are met before anything changes: a
     // refused open must not have cut the file.
     struct stat opened = {};
@@ -1515,6 +1524,7 @@ UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR tempFileN
         int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             close(fd);
+            NoteFolderChange();
             CopyOut(name, tempFileName, MAX_PATH);
             return number;
         }

@@ -1,11 +1,15 @@
 #include "platform/win/Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <dirent.h>
@@ -118,32 +122,108 @@ std::string JoinHost(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
+// The names of one folder as a listing gave them.
+struct CFolderNames {
+    std::unordered_set<std::string> names;
+    // The names the code page can spell, folded: the first of each in byte order.
+    std::unordered_map<std::string, std::string> byFolded;
+};
+
+// Null when the folder cannot be listed.
+std::unique_ptr<CFolderNames> ReadFolderNames(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return nullptr;
+    std::unique_ptr<CFolderNames> listing(new CFolderNames);
+    while (struct dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        listing->names.insert(name);
+        std::string asWin = Utf8ToCp1252(name);
+        // A name that the program's code page cannot spell cannot be the one it means.
+        if (Cp1252ToUtf8(asWin) != name)
+            continue;
+        auto inserted = listing->byFolded.emplace(FoldCase(asWin), name);
+        if (!inserted.second && strcmp(name, inserted.first->second.c_str()) < 0)
+            inserted.first->second = name;
+    }
+    closedir(dir);
+    return listing;
+}
+
+std::string MatchIn(const CFolderNames* listing, const std::string& hostName, const std::string& winName)
+{
+    if (!listing)
+        return std::string();
+    if (listing->names.count(hostName))
+        return hostName;
+    auto found = listing->byFolded.find(FoldCase(winName));
+    return found == listing->byFolded.end() ? std::string() : found->second;
+}
+
+// What this thread's open lookup scopes have read.
+struct CLookupMemo {
+    int depth = 0;
+    unsigned changes = 0;  // the count of folder changes it was read after
+    std::unordered_map<std::string, std::string> answers;  // folder '\0' component: name on disk
+    std::unordered_map<std::string, std::unique_ptr<CFolderNames>> listings;
+};
+
+std::atomic<unsigned> g_folderChanges{0};
+thread_local CLookupMemo t_memo;
+
+// The memo for lookups in a folder, or null outside a scope. Relative folders depend on
+// the current folder and are not remembered.
+CLookupMemo* MemoFor(const std::string& folder)
+{
+    if (t_memo.depth == 0 || folder.empty() || folder[0] != '/')
+        return nullptr;
+    const unsigned changes = g_folderChanges.load(std::memory_order_acquire);
+    if (changes != t_memo.changes) {
+        t_memo.answers.clear();
+        t_memo.listings.clear();
+        t_memo.changes = changes;
+    }
+    return &t_memo;
+}
+
 // The name on disk for one component in an existing folder: the exact name when it
 // exists, else the first (in byte order) of the names equal to it without regard to
 // case. Empty when none matches.
 std::string FindOnDisk(const std::string& folder, const std::string& winName)
 {
-    std::string hostName = Cp1252ToUtf8(winName);
-    if (EntryExists(JoinHost(folder.empty() ? "." : folder, hostName)))
-        return hostName;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return std::string();
-    const std::string wanted = FoldCase(winName);
-    std::string best;
-    while (struct dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
-            continue;
-        std::string asWin = Utf8ToCp1252(name);
-        // A name that the program's code page cannot spell cannot be the one it means.
-        if (Cp1252ToUtf8(asWin) != name)
-            continue;
-        if (FoldCase(asWin) == wanted && (best.empty() || strcmp(name, best.c_str()) < 0))
-            best = name;
+    const std::string where = folder.empty() ? "." : folder;
+    const std::string hostName = Cp1252ToUtf8(winName);
+    CLookupMemo* memo = MemoFor(where);
+    std::string key;
+    if (memo) {
+        key = where;
+        key += '\0';
+        key += winName;
+        auto known = memo->answers.find(key);
+        if (known != memo->answers.end())
+            return known->second;
+        auto listed = memo->listings.find(where);
+        if (listed != memo->listings.end()) {
+            std::string name = MatchIn(listed->second.get(), hostName, winName);
+            memo->answers.emplace(key, name);
+            return name;
+        }
     }
-    closedir(dir);
-    return best;
+    if (EntryExists(JoinHost(where, hostName))) {
+        if (memo)
+            memo->answers.emplace(key, hostName);
+        return hostName;
+    }
+    std::unique_ptr<CFolderNames> listing = ReadFolderNames(where);
+    std::string name = MatchIn(listing.get(), hostName, winName);
+    if (memo) {
+        memo->answers.emplace(key, name);
+        memo->listings.emplace(where, std::move(listing));
+    }
+    return name;
 }
 
 }  // namespace
@@ -290,4 +370,22 @@ std::string WinPathFromHost(const std::string& hostPath)
     if (!win.empty() && win[0] == '\\')
         win = "Z:" + win;
     return win;
+}
+
+CPathLookupScope::CPathLookupScope()
+{
+    ++t_memo.depth;
+}
+
+CPathLookupScope::~CPathLookupScope()
+{
+    if (--t_memo.depth == 0) {
+        t_memo.answers.clear();
+        t_memo.listings.clear();
+    }
+}
+
+void NoteFolderChange()
+{
+    g_folderChanges.fetch_add(1, std::memory_order_release);
 }

@@ -29,3 +29,28 @@ inline std::string HostPathFromWin(const std::string& winPath) { return HostPath
 
 // A host path to the Windows form the program works with.
 std::string WinPathFromHost(const std::string& hostPath);
+
+// Lookups on a thread that has a scope open remember how each folder spells the names
+// asked for, and what a folder holds once they had to list it, until its last scope
+// closes. Meant for a burst of lookups (a screen load) that would otherwise read the
+// same folders again and again; changes made by other programs during it may go unseen.
+class CPathLookupScope {
+public:
+    CPathLookupScope();
+    ~CPathLookupScope();
+    CPathLookupScope(const CPathLookupScope&) = delete;
+    CPathLookupScope& operator=(const CPathLookupScope&) = delete;
+};
+
+// Called, once it is done, by whatever in this layer creates, deletes or renames a file
+// or folder: no lookup of any thread then answers from what it remembered before.
+void NoteFolderChange();
+
+// Notes a folder change when it goes, for functions with many ways out.
+class CFolderChangeNote {
+public:
+    CFolderChangeNote() = default;
+    ~CFolderChangeNote() { NoteFolderChange(); }
+    CFolderChangeNote(const CFolderChangeNote&) = delete;
+    CFolderChangeNote& operator=(const CFolderChangeNote&) = delete;
+};

@@ -250,7 +250,8 @@ FILE* OpenStream(const char* path, const COpenMode& mode, const char* stdioMode)
     }
     std::string host = HostPathFromWin(path);
     struct stat info;
-    if (stat(host.c_str(), &info) == 0) {
+    const bool existed = stat(host.c_str(), &info) == 0;
+    if (existed) {
         // Folders do not open as files; read-only files do not open for writing,
         // even for an administrator.
         if (S_ISDIR(info.st_mode) || (mode.writes && winfile::IsReadOnlyMode(info.st_mode))) {
@@ -267,6 +268,8 @@ FILE* OpenStream(const char* path, const COpenMode& mode, const char* stdioMode)
         errno = error;
         return nullptr;
     }
+    if (!existed && (mode.flags & O_CREAT))
+        NoteFolderChange();
     // A stream shares the file both ways, as the C library's does, but meets the share
     // modes of the handles open on it.
     struct stat opened = {};

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include <unistd.h>
+
+#include "platform/win/Files.h"
 #include "platform/win/Path.h"
+#include "platform/win/Profile.h"
 #include "TempFolder.h"
 
 namespace {
@@ -80,6 +87,106 @@ TEST_F(PathResolution, ResolutionAlwaysAsksTheDisk)
     EXPECT_EQ(HostPathFromWin("X:\\Course\\LATER.txt"), m_root.Path() + "/Course/LATER.txt");
     m_root.Write("Course/later.txt", "x");
     EXPECT_EQ(HostPathFromWin("X:\\Course\\LATER.txt"), m_root.Path() + "/Course/later.txt");
+}
+
+TEST_F(PathResolution, ALookupScopeAnswersAsTheDiskDoes)
+{
+    CPathLookupScope scope;
+    for (int round = 0; round < 2; ++round)
+        for (const ResolveCase& c : kResolveCases) {
+            std::string expected = m_root.Path();
+            if (*c.host)
+                expected += std::string("/") + c.host;
+            EXPECT_EQ(HostPathFromWin(c.win), expected) << c.win << " round " << round;
+        }
+}
+
+namespace {
+
+struct ScopeChangeCase {
+    const char* what;
+    const char* win;  // looked up before and after the change
+    const char* before;
+    const char* after;  // below the drive's folder
+    std::function<bool()> change;
+};
+
+bool CreateNew(const char* win)
+{
+    HANDLE file = CreateFileA(win, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(PathResolution, ChangesMadeThroughTheLayerShowInsideALookupScope)
+{
+    const ScopeChangeCase cases[] = {
+        {"a new file", "X:\\Course\\Common\\sound.wav", "Course/Common/sound.wav", "Course/Common/Sound.WAV",
+         [] { return CreateNew("X:\\Course\\Common\\Sound.WAV"); }},
+        {"a renamed file", "X:\\Course\\Common\\_Image\\TITLE.png", "Course/Common/_Image/Title.PNG",
+         "Course/Common/_Image/TITLE.png",
+         [] { return MoveFileA("X:\\Course\\Common\\_Image\\Title.PNG", "X:\\Course\\Common\\_Image\\cover.png") != 0; }},
+        {"a deleted file", "X:\\Course\\common\\X.TXT", "Course/common/x.txt", "Course/common/X.TXT",
+         [] { return DeleteFileA("X:\\Course\\common\\x.txt") != 0; }},
+        {"a new folder", "X:\\Course\\records\\a.wav", "Course/records/a.wav", "Course/Records/a.wav",
+         [] { return CreateDirectoryA("X:\\Course\\Records", nullptr) != 0; }},
+        {"a copy", "X:\\Course\\copy.png", "Course/copy.png", "Course/Copy.PNG",
+         [] { return CopyFileA("X:\\Course\\Common\\_Image\\Title.PNG", "X:\\Course\\Copy.PNG", TRUE) != 0; }},
+        {"a new settings file", "X:\\Course\\progress.ini", "Course/progress.ini", "Course/Progress.ini",
+         [] { return WritePrivateProfileStringA("Child", "Level", "2", "X:\\Course\\Progress.ini") != 0; }},
+        {"a new stream", "X:\\Course\\log.txt", "Course/log.txt", "Course/Log.txt",
+         [] {
+             FILE* f = WinFopen("X:\\Course\\Log.txt", "w");
+             return f && fclose(f) == 0;
+         }},
+        {"a file made by another thread", "X:\\Course\\later.txt", "Course/later.txt", "Course/LATER.txt",
+         [] {
+             bool made = false;
+             std::thread([&] { made = CreateNew("X:\\Course\\LATER.txt"); }).join();
+             return made;
+         }},
+    };
+    for (const ScopeChangeCase& c : cases) {
+        SetUp();  // the tree again as it began
+        CPathLookupScope scope;
+        EXPECT_EQ(HostPathFromWin(c.win), m_root.Host(c.before)) << c.what;
+        ASSERT_TRUE(c.change()) << c.what;
+        EXPECT_EQ(HostPathFromWin(c.win), m_root.Host(c.after)) << c.what;
+    }
+}
+
+TEST_F(PathResolution, ALookupScopeForgetsWhenItCloses)
+{
+    {
+        CPathLookupScope scope;
+        EXPECT_EQ(HostPathFromWin("X:\\Course\\LATER.txt"), m_root.Path() + "/Course/LATER.txt");
+    }
+    // Another program's file.
+    m_root.Write("Course/later.txt", "x");
+    EXPECT_EQ(HostPathFromWin("X:\\Course\\LATER.txt"), m_root.Path() + "/Course/later.txt");
+}
+
+TEST_F(PathResolution, RelativeLookupsInAScopeFollowTheCurrentFolder)
+{
+    m_root.MakeFolder("One");
+    m_root.MakeFolder("Two");
+    m_root.Write("One/file.txt", "x");
+    m_root.Write("Two/File.TXT", "x");
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_NE(previous, nullptr);
+    {
+        CPathLookupScope scope;
+        ASSERT_EQ(chdir(m_root.Host("One").c_str()), 0);
+        EXPECT_EQ(HostPathFromWin("FILE.txt"), "file.txt");
+        ASSERT_EQ(chdir(m_root.Host("Two").c_str()), 0);
+        EXPECT_EQ(HostPathFromWin("FILE.txt"), "File.TXT");
+    }
+    EXPECT_EQ(chdir(previous), 0);
+    free(previous);
 }
 
 TEST(Path, DriveTableEntriesAndDefault)
