@@ -1,5 +1,6 @@
 #include "Communs/Classes/IniFile.h"
 
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -7,14 +8,33 @@
 #include <string>
 
 #include "platform/mfc/StdioFile.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
 
 namespace {
 
 bool BeginsWith(const CString& line, const CString& pattern)
 {
-    int length = pattern.GetLength();
-    return line.GetLength() >= length && line.Left(length).CompareNoCase(pattern) == 0;
+    const int length = pattern.GetLength();
+    if (line.GetLength() < length)
+        return false;
+    // In place, through a table: searches pass every line of a report.
+    static const std::array<unsigned char, 256> s_lower = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = Cp1252ToLower(static_cast<unsigned char>(c));
+        return table;
+    }();
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(line));
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(pattern));
+    for (int i = 0; i < length; ++i) {
+        const unsigned char ca = s_lower[a[i]];
+        if (ca != s_lower[b[i]])
+            return false;
+        if (ca == 0)
+            return true;
+    }
+    return true;
 }
 
 bool BeginsWithBracket(const CString& line)

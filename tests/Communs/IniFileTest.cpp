@@ -61,6 +61,13 @@ TEST_F(IniFileTest, LookupIgnoresCaseButNeedsEqualsRightAfterKey)
     EXPECT_EQ(ini.GetString("A", "K"), "");
     EXPECT_EQ(ini.GetString("A", "K "), "1");
     EXPECT_EQ(ini.GetString("missing", "k2"), "");
+    // Letters of the code page fold too; a header or key line need only begin with the
+    // name and its bracket or "=".
+    CIniFile accents;
+    LoadText(accents, "[Ab]\r\nk=no\r\n[\xC9l\xE8ve] ; note\r\nCl\xC9=oui\r\nCl\xC9X=non\r\n");
+    EXPECT_EQ(accents.GetString("\xE9L\xC8VE", "cl\xE9"), "oui");
+    EXPECT_EQ(accents.GetString("A", "k"), "");
+    EXPECT_EQ(accents.GetString("ab", "K"), "no");
 }
 
 TEST_F(IniFileTest, FindKeyWrapsInsideTheSectionOnly)
