@@ -1,5 +1,6 @@
 #include "report/ConfigTree.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +78,16 @@ CString Key(const char* prefix, long n)
 // Section names compare without regard to case, as the file class finds them.
 std::string SectionKey(const CString& name)
 {
-    std::string key;
-    for (const char* p = name; *p; ++p)
-        key += char(Cp1252ToLower(static_cast<unsigned char>(*p)));
+    // A whole report goes through here: one table instead of a call a character.
+    static const std::array<char, 256> s_lower = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = char(Cp1252ToLower(static_cast<unsigned char>(c)));
+        return table;
+    }();
+    std::string key(static_cast<LPCSTR>(name));
+    for (char& c : key)
+        c = s_lower[static_cast<unsigned char>(c)];
     return key;
 }
 

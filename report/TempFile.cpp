@@ -5,11 +5,14 @@
 #include "Communs/Classes/FileHelpers.h"
 #include "platform/sys/PrivateFile.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/Path.h"
 
 CString MakePrivateTempFileName(const char* extension, const char* directory)
 {
     CString folder = directory && *directory ? AddTrailingBackslash(CString(directory)) : GetTempDir();
     CString ext = extension && *extension ? CString(extension) : CString("tmp");
+    // Each try asks the temporary folder, often a large one, for the same kind of name.
+    CPathLookupScope lookups;
     for (long n = 0; n < LONG_MAX; ++n) {
         CString candidate;
         candidate.Format("%s~AT%ld.%s", folder.GetString(), n, ext.GetString());
