@@ -368,6 +368,16 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
+        // A window of this thread: its procedure is called at once, as Send would, without
+        // taking the lock twice more (controls send thousands of notifications).
+        if (found->queue->thread == std::this_thread::get_id()) {
+            const WNDPROC proc = found->proc;
+            window = Ref(found);
+            lock.unlock();
+            if (!proc)
+                return DefWindowProcA(window->handle, message, wParam, lParam);
+            return proc(window->handle, message, wParam, lParam);
+        }
         window = Ref(found);
     }
     return Send(window, message, wParam, lParam);
