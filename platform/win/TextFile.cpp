@@ -123,10 +123,18 @@ public:
             return -1;
         std::string raw;
         raw.reserve(size + size / 8 + 2);
-        for (size_t i = 0; i < size; ++i) {
-            if (data[i] == '\n')
-                raw += '\r';
-            raw += data[i];
+        // Line by line: each LF goes out as CR LF.
+        const char* from = data;
+        const char* const end = data + size;
+        while (from < end) {
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            if (!lf) {
+                raw.append(from, size_t(end - from));
+                break;
+            }
+            raw.append(from, size_t(lf - from));
+            raw += "\r\n";
+            from = lf + 1;
         }
         const char* p = raw.data();
         size_t left = raw.size();

@@ -253,6 +253,12 @@ TEST(Files, TextModeWritesCrLfAndReadsItBack)
     fputs("more\n", file);
     fclose(file);
     EXPECT_EQ(root.Read("text.txt"), "raw\nmore\r\n");
+
+    // Lines back to back, a NUL and a last line without its LF.
+    file = WinFopen(path.c_str(), "w");
+    fwrite("\na\n\nb\0c", 1, 7, file);
+    fclose(file);
+    EXPECT_EQ(root.Read("text.txt"), std::string("\r\na\r\n\r\nb\0c", 10));
 }
 
 TEST(Files, TextModeReadDropsCrBeforeLfAndStopsAtCtrlZ)
