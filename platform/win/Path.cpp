@@ -141,9 +141,11 @@ std::unique_ptr<CFolderNames> ReadFolderNames(const std::string& folder)
         if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
             continue;
         listing->names.insert(name);
-        std::string asWin = Utf8ToCp1252(name);
-        // A name that the program's code page cannot spell cannot be the one it means.
-        if (Cp1252ToUtf8(asWin) != name)
+        // Plain ASCII is spelt the same in both; other names go through the code page, and
+        // one that it cannot spell cannot be the one the program means.
+        const bool ascii = std::all_of(name, name + strlen(name), [](char c) { return (c & 0x80) == 0; });
+        std::string asWin = ascii ? std::string(name) : Utf8ToCp1252(name);
+        if (!ascii && Cp1252ToUtf8(asWin) != name)
             continue;
         auto inserted = listing->byFolded.emplace(FoldCase(asWin), name);
         if (!inserted.second && strcmp(name, inserted.first->second.c_str()) < 0)
