@@ -249,6 +249,8 @@ void CCursor::LoadSystemCursors()
 
 void CCursor::LoadImageCursors()
 {
+    // The presenting thread reads this state: another thread's frame may be under way.
+    CDisplayLock lock;
     CursorState& s = S();
     BYTE body = 0, head = 0, accessory = 0;
     if (s.avatarSource)
@@ -313,6 +315,7 @@ void CCursor::SetSystemCursor(int index)
     CursorState& s = S();
     if (index != 4 && index != 5)
         AlarmRule();
+    CDisplayLock lock;
     Hide();
     ::SetCursor(index >= 0 && index < 6 ? s.system[index] : nullptr);
     s.drawn = nullptr;
@@ -329,6 +332,7 @@ void CCursor::SetImageCursor(int id)
     // The ringing alarm must be seen: it comes before the system cursor goes.
     if (id == 0)
         AlarmRule();
+    CDisplayLock lock;
     HideWindowsCursor();
     switch (id) {
     case 0:
@@ -373,6 +377,7 @@ void CCursor::SetImage(CImage* picture, int frame)
     CursorState& s = S();
     CDirectDraw::SetCursorHooks(&kPresentHooks);
     AlarmRule();
+    CDisplayLock lock;
     HideWindowsCursor();
     s.selected = s.drawn = picture;
     s.frame = frame;
@@ -383,6 +388,7 @@ void CCursor::SetImage(CImage* picture, int frame)
 
 void CCursor::SetFromFile(CString name, BYTE hideFirst)
 {
+    CDisplayLock lock;
     CursorState& s = S();
     HCURSOR cursor = LoadCursorFromFileA(name + ".ani");
     if (!cursor)
@@ -401,6 +407,7 @@ void CCursor::SetFromFile(CString name, BYTE hideFirst)
 
 void CCursor::MoveTo(CPoint point)
 {
+    CDisplayLock lock;
     CursorState& s = S();
     if (!s.selected || !g_pDirectDraw)
         return;
@@ -424,6 +431,7 @@ void CCursor::MoveTo(CPoint point)
 
 void CCursor::Hide()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     s.visible = FALSE;
     HideWindowsCursor();
@@ -439,6 +447,7 @@ void CCursor::Hide()
 
 void CCursor::Show()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     if (!s.drawn) {
         SetSystemCursor(s.systemIndex);
@@ -471,6 +480,7 @@ void CCursor::SetDefaultHotSpot()
 
 void CCursor::ResetDrawnRect()
 {
+    CDisplayLock lock;
     S().drawnRect.SetRectEmpty();
 }
 
@@ -532,6 +542,7 @@ void CCursor::Erase()
 
 void CCursor::FreeImageCursorTable()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     for (CImage*& entry : s.bombs) {
         if (s.selected == entry)
@@ -546,6 +557,7 @@ void CCursor::FreeImageCursorTable()
 
 void CCursor::Release()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     FreeImageCursorTable();
     for (CImage*& avatar : s.avatars) {
