@@ -1,0 +1,67 @@
+#include "screens/NavigationScreens.h"
+
+#include "app/ScreenTable.h"
+#include "screens/Exit.h"
+#include "screens/Home.h"
+#include "screens/Identification.h"
+#include "screens/Introduction.h"
+
+namespace {
+
+CScreen* MakeIntroduction(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CIntroduction(owner, kind, name);
+}
+
+CScreen* MakeIdentification(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CIdentification(owner, kind, name);
+}
+
+CScreen* MakeHome(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CHome(owner, kind, name);
+}
+
+CWnd* MakeQuitWindow(CScreen* parent)
+{
+    return new CExit(parent);
+}
+
+void ShowQuitWindow(CWnd* window)
+{
+    if (CExit* quit = dynamic_cast<CExit*>(window))
+        quit->Show();
+}
+
+void SetCreditsMode(CScreen* screen, int mode)
+{
+    if (CIntroduction* introduction = dynamic_cast<CIntroduction*>(screen))
+        introduction->SetCreditsMode(mode ? TRUE : FALSE);
+}
+
+int GetIntroductionState(CScreen* screen)
+{
+    CIntroduction* introduction = dynamic_cast<CIntroduction*>(screen);
+    return introduction ? introduction->IsPlaying() : 0;
+}
+
+}  // namespace
+
+void RegisterNavigationScreens()
+{
+    RegisterScreenClass("introduction", &MakeIntroduction);
+    RegisterScreenClass("identification", &MakeIdentification);
+    RegisterScreenClass("home", &MakeHome);
+
+    ScreenClassHooks hooks = {};
+    hooks.makeQuitWindow = &MakeQuitWindow;
+    hooks.showQuitWindow = &ShowQuitWindow;
+    hooks.setCreditsMode = &SetCreditsMode;
+    hooks.getIntroductionState = &GetIntroductionState;
+    hooks.setHomeViewSize = &CHome::SetViewSize;
+    SetScreenClassHooks(&hooks);
+}
