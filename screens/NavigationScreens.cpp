@@ -1,10 +1,13 @@
 #include "screens/NavigationScreens.h"
 
 #include "app/ScreenTable.h"
+#include "screens/ExerciseMenu.h"
 #include "screens/Exit.h"
 #include "screens/Home.h"
 #include "screens/Identification.h"
 #include "screens/Introduction.h"
+#include "screens/Jauge.h"
+#include "screens/Summary.h"
 
 namespace {
 
@@ -24,6 +27,25 @@ CScreen* MakeHome(CScreen* owner, int kind, CString name, CString text)
 {
     (void)text;
     return new CHome(owner, kind, name);
+}
+
+CScreen* MakeExerciseMenu(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CExerciseMenu(owner, kind, name);
+}
+
+CScreen* MakeSummary(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CSummary(owner, kind, name);
+}
+
+// The gauge loads itself as it is built.
+CScreen* MakeJauge(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new CJauge(owner, kind, name);
 }
 
 CWnd* MakeQuitWindow(CScreen* parent)
@@ -56,6 +78,9 @@ void RegisterNavigationScreens()
     RegisterScreenClass("introduction", &MakeIntroduction);
     RegisterScreenClass("identification", &MakeIdentification);
     RegisterScreenClass("home", &MakeHome);
+    RegisterScreenClass("exercise", &MakeExerciseMenu);
+    RegisterScreenClass("summary", &MakeSummary);
+    RegisterScreenClass("Jauge", &MakeJauge);
 
     ScreenClassHooks hooks = {};
     hooks.makeQuitWindow = &MakeQuitWindow;
