@@ -2,6 +2,8 @@
 # the small videos the platform's video tests make.
 tovi_add_test(NAME screens_entering_tests
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/ExitTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/HomeTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/IdentificationTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/IntroductionTest.cpp
     LIBS screens)
