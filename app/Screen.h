@@ -196,6 +196,11 @@ public:
 
     // The zone value under a screen point of a place screen; 0xFF outside every zone.
     DWORD GetZoneAt(CPoint point);
+    // Where the word card of that size goes for a click: at the click, 10 pixels from every
+    // edge at least; a card larger than the screen starts at its corner.
+    static CPoint PlaceWordCard(CPoint click, CSize card, CSize screen);
+    // The word card's text size for the screen's width and the course level.
+    static int GetWordCardFontSize(int screenWidth, int level);
 
     // Members, in the order screen classes know them.
     CArray<CAnimation*, CAnimation*> m_animations;

@@ -25,8 +25,9 @@ bool IsSeparator(char c)
     return c == ' ' || c == '\t' || c == '\n';
 }
 
-// The word card's text size by the screen's width and the course level.
-int WordCardFontSize(int screenWidth, int level)
+}  // namespace
+
+int CScreen::GetWordCardFontSize(int screenWidth, int level)
 {
     const bool small = level == 3;
     if (screenWidth == 640)
@@ -36,7 +37,20 @@ int WordCardFontSize(int screenWidth, int level)
     return small ? 24 : 32;
 }
 
-}  // namespace
+CPoint CScreen::PlaceWordCard(CPoint click, CSize card, CSize screen)
+{
+    CPoint place(click.x < 10 ? 10 : click.x, click.y < 10 ? 10 : click.y);
+    if (place.x + card.cx > screen.cx - 10)
+        place.x = screen.cx - 10 - card.cx;
+    if (place.y + card.cy > screen.cy - 10)
+        place.y = screen.cy - 10 - card.cy;
+    // A card larger than the screen starts at its corner.
+    if (place.x < 0)
+        place.x = 0;
+    if (place.y < 0)
+        place.y = 0;
+    return place;
+}
 
 BOOL CScreen::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -68,8 +82,9 @@ BOOL CScreen::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     // The handler may delete this screen (the navigator does): nothing of it is used
     // after the call.
-    if (action->m_handler) {
-        (this->*(action->m_handler))();
+    const PFN_BUTTONHANDLER buttonHandler = action->m_handler;
+    if (buttonHandler) {
+        (this->*buttonHandler)();
         return TRUE;
     }
     const CString text = action->m_text;
@@ -153,18 +168,8 @@ void CScreen::ShowWordCard(CPoint point)
     const bool hasPicture = !word.IsEmpty() && picture->Load(g_vocabulary.GetImagePath(word), 0, 0, 2, false, 1, 1, 1);
 
     const int screenWidth = GetScreenWidth();
-    const int screenHeight = GetScreenHeight();
     const CSize size = card->GetSize(true);
-    CPoint place(point.x < 10 ? 10 : point.x, point.y < 10 ? 10 : point.y);
-    if (place.x + size.cx > screenWidth - 10)
-        place.x = screenWidth - 10 - size.cx;
-    if (place.y + size.cy > screenHeight - 10)
-        place.y = screenHeight - 10 - size.cy;
-    // A card larger than the screen starts at its corner.
-    if (place.x < 0)
-        place.x = 0;
-    if (place.y < 0)
-        place.y = 0;
+    const CPoint place = PlaceWordCard(point, size, CSize(screenWidth, GetScreenHeight()));
     m_wordCardRect = CRect(place, size);
 
     card->FitToRect(m_wordCardRect);
@@ -183,7 +188,7 @@ void CScreen::ShowWordCard(CPoint point)
     CRect textArea(18, 172, 194, 244);
     CMedium::ScaleRect(&textArea);
     textArea.OffsetRect(place);
-    CFont* font = CText::GetFont(WordCardFontSize(screenWidth, GetCourseLevel()), 1, 0, 0, nullptr);
+    CFont* font = CText::GetFont(GetWordCardFontSize(screenWidth, GetCourseLevel()), 1, 0, 0, nullptr);
     CDirectDrawSurface* target = GetTargetSurface();
     HDC dc = target ? target->GetDC() : nullptr;
     if (dc) {
