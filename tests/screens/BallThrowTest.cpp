@@ -70,28 +70,7 @@ const COLORREF kMenuColour = RGB(60, 120, 200);
 
 class BallThrowTest : public ChoosingTest {
 protected:
-    // The Exercise area's pictures and sounds for a world: its icons of the given size,
-    // a shelf as wide as the band, the thrower's frames and the ball.
-    void WriteArt(int world, int iconWidth, int iconHeight)
-    {
-        UseWorld(world);
-        const BallThrowLayout layout = GetBallThrowLayout(world);
-        m_count = world == 1 ? 7 : world == 2 ? 14 : 10;
-        WriteIcons(File("main", "Exercise/_Image/IconesExos.bmp"), iconWidth, iconHeight, m_count);
-        const int band = 1024 - layout.leftMargin - layout.rightMargin;
-        picturetest::WriteBmp24(File("main", "Exercise/_Image/Shelf.bmp"), band, 40,
-                                [](int x, int) { return RGB(120 + x % 100, 80, 40); });
-        // The thrower's first column is transparent: it shows what lay under the figure.
-        picturetest::WritePng32(File("main", "Exercise/_Image/ShotBall.png"), 60, 80 * layout.frames, [](int x, int y) {
-            const COLORREF c = FrameColour(y / 80, 1);
-            return x == 0 ? picturetest::Rgba{0, 0, 0, 0}
-                          : picturetest::Rgba{GetRValue(c), GetGValue(c), GetBValue(c), 255};
-        });
-        picturetest::WriteBmp24(File("main", "Exercise/_Image/Ball.bmp"), 16, 16,
-                                [](int, int) { return RGB(250, 250, 240); });
-        for (const char* sound : {"ClickBall", "BallThrow", "BallHit", "BallCross", "BallMiss"})
-            WriteWave(File("main", std::string("Exercise/_Sound/") + sound + ".wav"), 4000);
-    }
+    void WriteArt(int world, int iconWidth, int iconHeight) { m_count = WriteExerciseArt(world, iconWidth, iconHeight); }
 
     // The menu's picture in the back buffer, then the component set up over it as the
     // menu's first drawing does.
@@ -152,8 +131,6 @@ protected:
         }
         return false;
     }
-
-    bool AnyEffect(const char* name) { return AnyEffectEndsWith(std::string(name) + ".wav"); }
 
     int m_count = 0;
 };

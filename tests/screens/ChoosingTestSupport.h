@@ -13,6 +13,7 @@
 #include "content/History.h"
 #include "display/DirectDraw.h"
 #include "platform/ui/Desktop.h"
+#include "screens/BallThrow.h"
 #include "screens/VerticalBlank.h"
 
 namespace choosingtest {
@@ -115,6 +116,33 @@ protected:
         SetCurrentWorld(world);
         g_history.Reset();
     }
+
+    // The Exercise area's pictures and sounds of the ball throw for a world: its icons of
+    // the given size, a shelf as wide as the band, the thrower's frames (their first column
+    // transparent) and the ball. Returns the world's number of exercises.
+    int WriteExerciseArt(int world, int iconWidth, int iconHeight)
+    {
+        UseWorld(world);
+        const BallThrowLayout layout = GetBallThrowLayout(world);
+        const int count = world == 1 ? 7 : world == 2 ? 14 : 10;
+        WriteIcons(File("main", "Exercise/_Image/IconesExos.bmp"), iconWidth, iconHeight, count);
+        const int band = 1024 - layout.leftMargin - layout.rightMargin;
+        picturetest::WriteBmp24(File("main", "Exercise/_Image/Shelf.bmp"), band, 40,
+                                [](int x, int) { return RGB(120 + x % 100, 80, 40); });
+        picturetest::WritePng32(File("main", "Exercise/_Image/ShotBall.png"), 60, 80 * layout.frames, [](int x, int y) {
+            const COLORREF c = FrameColour(y / 80, 1);
+            return x == 0 ? picturetest::Rgba{0, 0, 0, 0}
+                          : picturetest::Rgba{GetRValue(c), GetGValue(c), GetBValue(c), 255};
+        });
+        picturetest::WriteBmp24(File("main", "Exercise/_Image/Ball.bmp"), 16, 16,
+                                [](int, int) { return RGB(250, 250, 240); });
+        // Long enough to be still playing when the test looks for them.
+        for (const char* sound : {"ClickBall", "BallThrow", "BallHit", "BallCross", "BallMiss"})
+            WriteWave(File("main", std::string("Exercise/_Sound/") + sound + ".wav"), 4000);
+        return count;
+    }
+
+    static bool AnyEffect(const char* name) { return AnyEffectEndsWith(std::string(name) + ".wav"); }
 
     // Waits (a bounded number of real short sleeps) until the worker has drawn that many
     // more frames; FALSE when it did not.

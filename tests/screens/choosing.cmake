@@ -3,4 +3,5 @@
 tovi_add_test(NAME screens_exercise_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/BallThrowTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ExerciseMenuTest.cpp
     LIBS screens)
