@@ -5,3 +5,6 @@ tovi_add_test(NAME screens_exercise_tests
         ${CMAKE_CURRENT_LIST_DIR}/BallThrowTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ExerciseMenuTest.cpp
     LIBS screens)
+tovi_add_test(NAME screens_jauge_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/JaugeTest.cpp
+    LIBS screens)
