@@ -586,3 +586,8 @@ void CCursor::SetAvatarSource(PFN_GETAVATAR source)
 {
     S().avatarSource = source;
 }
+
+CCursor::PFN_GETAVATAR CCursor::GetAvatarSource()
+{
+    return S().avatarSource;
+}
