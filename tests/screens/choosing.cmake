@@ -8,3 +8,6 @@ tovi_add_test(NAME screens_exercise_tests
 tovi_add_test(NAME screens_jauge_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/JaugeTest.cpp
     LIBS screens)
+tovi_add_test(NAME screens_summary_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SummaryTest.cpp
+    LIBS screens)
