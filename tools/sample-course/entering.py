@@ -4,12 +4,13 @@ home screens (Home, and the City and World panoramas) with three places each, th
 window and a profile per world.
 
     entering.py <folder>
+    entering.py --level-copies <folder>
 
-runs after course.py on the same folder. Each world has a hard-disk copy of its own
-(C/Tovi for Home, C/Tovi2 for the City, C/Tovi3 for the World), because the avatar's
-layout, the quit window and the children's progress files differ by level; the City and
-World copies link to the Home copy's files wherever they are the same. Their profiles are
-bin2/Tovi.ini and bin3/Tovi.ini.
+The first runs after course.py on the same folder. Each world has a hard-disk copy of its
+own (C/Tovi for Home, C/Tovi2 for the City, C/Tovi3 for the World), because the avatar's
+layout, the quit window and the children's progress files differ by level. The second
+runs last of all: the City and World copies get a link to every file of the Home copy
+that they do not have themselves. Their profiles are bin2/Tovi.ini and bin3/Tovi.ini.
 """
 
 import os
@@ -439,8 +440,8 @@ def world_descriptions(tree):
     for place in ("bedroom", "garden"):
         append_ini(hd(tree, 1, "Home", place, place + ".ini"), activity_buttons(6))
 
-    # The City and the World: a panorama with three doors, the door out twice (the
-    # panorama carries it away), a creature in the sky and music.
+    # The City and the World: a panorama with three doors, the door out twice (a screen
+    # apart: one is always in view), a creature in the sky and music.
     for world, creature in ((2, "Dove"), (3, "Eagle")):
         name = WORLDS[world]
         sections = [("BACKGROUND", [("FILE", name.lower())]), ("MUSIC", [("FILE", name)])]
@@ -451,7 +452,8 @@ def world_descriptions(tree):
                                                ("FRAMES", 4), ("FRAMESX", 4), ("RATE", 8),
                                                ("SCRIPT", "*(1-4,3,2),P1"), ("LEFTBUTTONUP", "play place " + place)]))
             n += 1
-        for x in (904, 904 + W):
+        # Out of the edge zones, where the pointer would scroll the view away from it.
+        for x in (800, 800 + W):
             sections.append(("BUTTON#%d" % n, [("TYPE", "image"), ("DIR", "\\Common"), ("FILE", "BtnExit"),
                                                ("X", x), ("Y", 24), ("STATES", 3), ("LEFTBUTTONUP", "exit")]))
             n += 1
@@ -664,8 +666,11 @@ def level_copies(tree):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--level-copies":
+        level_copies(course.Tree(sys.argv[2]))
+        return
     if len(sys.argv) != 2:
-        sys.exit("usage: entering.py <folder>")
+        sys.exit("usage: entering.py [--level-copies] <folder>")
     tree = course.Tree(sys.argv[1])
     with ThreadPoolExecutor(max_workers=4) as pool:
         pending = [pool.submit(job[0], *job[1:]) for job in media_jobs(tree)]
@@ -677,7 +682,6 @@ def main():
         introduction(tree)
         for f in pending:
             f.result()
-    level_copies(tree)
 
 
 if __name__ == "__main__":
