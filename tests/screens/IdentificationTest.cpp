@@ -82,8 +82,10 @@ protected:
             picturetest::WritePng32(Image("Body" + std::to_string(b + 1)), 100, 100, [colour](int, int) { return colour; });
         }
         MakeFolder(m_dir + "/hd/Identification/_File");
+        // Long enough to be still playing, and so in the effects, when a test looks.
         for (const char* name : {"ClickBad", "TypeIn", "BtnCheck"})
-            WriteWave(File("hd", std::string("Identification/_Sound/") + name + ".wav"));
+            WriteWave(File("hd", std::string("Identification/_Sound/") + name + ".wav"), 3000);
+        WriteWave(File("hd", "Common/_Sound/BtnClick.wav"), 3000);
     }
 
     // A child's progress file with one score in it, as the progress object writes it.
@@ -306,7 +308,10 @@ TEST_F(Identification, OnlyANameWithALetterIsAccepted)
         ForgetSounds();
         Clicked(screen, screen->GetCheckButton());
         EXPECT_EQ(WentHome(), c.accepted) << label;
-        EXPECT_EQ(Played("Identification/_Sound/BtnCheck"), c.accepted) << label;
+        std::string effects;
+        for (const std::string& e : EffectPaths())
+            effects += e + " ";
+        EXPECT_EQ(Played("Identification/_Sound/BtnCheck"), c.accepted) << label << effects;
         EXPECT_EQ(Played("ClickBad"), !c.accepted) << label;
         if (c.accepted) {
             EXPECT_STREQ(g_history.GetChild().m_name, c.typed);
