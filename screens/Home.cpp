@@ -389,6 +389,13 @@ void CHome::WrapView(int* left, int* right)
     *right = Wrap(*right, m_panoramaWidth);
 }
 
+void CHome::SetViewLeft(int left)
+{
+    m_viewLeft = left;
+    m_viewRight = left + GetViewWidth();
+    WrapView(&m_viewLeft, &m_viewRight);
+}
+
 void CHome::MoveButtons(int dx, int dy)
 {
     const int width = m_panoramaWidth;

@@ -52,6 +52,8 @@ public:
     void DrawPanorama(int left, int top, int right, int bottom, bool fromCopy);
     // Both into 0 .. panorama width - 1.
     void WrapView(int* left, int* right);
+    // The view from that panorama column on (wrapped), as a scroll leaves it.
+    void SetViewLeft(int left);
     void MoveButtons(int dx, int dy);
     void MoveBackgroundAnimations(int dx, int dy);
     void DrawButtons();
