@@ -24,6 +24,7 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 rm -rf "$WORK"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/course.py" "$WORK"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/entering.py" "$WORK"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/choosing.py" "$WORK"
 # Last of the content: the City's and the World's hard-disk copies take what they share.
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/entering.py" --level-copies "$WORK"
 # The drive map names the folder the tree ends up in.
