@@ -68,7 +68,8 @@ SUMMARY_ICONS = {
 
 # The ball throw by level: thrower frames N and the release pose K, one frame's size.
 THROWER = {1: (7, 3, (120, 108)), 2: (15, 11, (130, 150)), 3: (10, 4, (130, 160))}
-ICON = (180, 160)
+# The icons stand on their shelves: as high as from the row's top to the shelf's top.
+ICON = {1: (180, 170), 2: (180, 180), 3: (180, 180)}
 BAND = W - 82  # the band between the margins, every level
 
 # ---------------------------------------------------------------------------------------
@@ -143,17 +144,19 @@ def rgba_no_black(im):
 # ---------------------------------------------------------------------------------------
 # Exercise menu pictures
 
-def menu_icon(name, size=ICON):
-    """A game's card on black, the colour the menu leaves out (its top-left pixel)."""
+def menu_icon(name, size, around=(0, 0, 0, 255)):
+    """A game's card; around it black, the colour the menu leaves out (its top-left
+    pixel), or the colour given."""
     emoji, label, (top, bottom) = GAMES[name]
     w, h = size
-    im = Image.new("RGBA", size, (0, 0, 0, 255))
+    im = Image.new("RGBA", size, around)
     card = paint.panel(size, 26, top, bottom, border=(255, 255, 255), border_width=5, margin=4)
     paint.paste_centred(card, paint.emoji(emoji, (int(w * 0.5), int(h * 0.5))), (w / 2, h * 0.42))
     paint.text(card, (w / 2, h * 0.82), label, int(h * 0.13), (255, 255, 255), outline=(60, 40, 90),
                outline_width=2)
     im.alpha_composite(rgba_no_black(card))
-    im.putpixel((0, 0), (0, 0, 0, 255))
+    if around == (0, 0, 0, 255):
+        im.putpixel((0, 0), around)
     return im
 
 
@@ -174,11 +177,11 @@ def thrower_frames(level):
     new ball is picked up; frames in one column, black (transparent) around."""
     n, k, (w, h) = THROWER[level]
     frames = []
-    child = paint.emoji("\U0001F9D2", (int(w * 0.62), int(h * 0.62)))
+    child = paint.emoji("\U0001F9D2", (int(w * 0.8), int(h * 0.8)))
     ball = paint.emoji("\u26BD", (int(w * 0.22), int(w * 0.22)))
     for f in range(n):
         im = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        im.alpha_composite(child, (int(w * 0.12), h - child.height - 4))
+        im.alpha_composite(child, (int(w * 0.05), h - child.height - 2))
         if f < k:
             # Back and up along an arc.
             a = math.pi * (0.15 + 0.85 * f / max(k - 1, 1))
@@ -236,6 +239,9 @@ def gauge_window(level):
                    3: ((230, 255, 230), (180, 230, 190))}[level]
     im = paint.panel((w, h), 30, top, bottom, border=(255, 255, 255), border_width=8, shadow_offset=(0, 6),
                      margin=6)
+    if level == 3:
+        # The trunk the branches grow from.
+        ImageDraw.Draw(im).rounded_rectangle([214, 150, 230, 640], radius=6, fill=(130, 80, 40, 255))
     return rgba_no_black(im)
 
 
@@ -420,12 +426,14 @@ def gauge_frames(size, count):
 
 
 def mask(level):
-    """Light panels where the details go; everything else transparent."""
+    """Panels where the details go (light at Home, dark under the City's pale title);
+    everything else transparent."""
     im = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    colour = (255, 252, 240) if level == 1 else (40, 60, 120)
     for box in DETAIL_AREAS[level]:
         m = Image.new("L", (W, H), 0)
         m.paste(paint.rounded_mask((box[2] - box[0], box[3] - box[1]), 14), (box[0], box[1]))
-        paint.fill_masked(im, m.point(lambda v: v * 215 // 255), (255, 252, 240))
+        paint.fill_masked(im, m.point(lambda v: v * 215 // 255), colour)
     return rgba_no_black(im)
 
 
@@ -453,7 +461,8 @@ def thumbnail(emoji, n):
 def exercise_descriptions(tree):
     course.write_ini(tree.path(tree.main, "Exercise", "exercise.ini"), [
         ("BACKGROUND", [("FILE", "ExerciseBack")]),
-        ("BUTTON#1", [("TYPE", "image"), ("DIR", "\\Exercise"), ("FILE", "BtnBack"), ("X", 24), ("Y", 56),
+        # Below the shelves, where the moving icons never pass.
+        ("BUTTON#1", [("TYPE", "image"), ("DIR", "\\Exercise"), ("FILE", "BtnBack"), ("X", 40), ("Y", 600),
                       ("STATES", 3), ("LEFTBUTTONUP", "stop")]),
     ])
     # The gauge's own description: the stars around its window.
@@ -500,7 +509,7 @@ def exercise_pictures(tree):
     paint.save_rgba(course.button_sheet((72, 72), (255, 214, 120), (240, 140, 40), "\u21A9", 3), image("BtnBack"))
     for level in (1, 2, 3):
         own = lambda name: hd(tree, level, "Exercise", "_Image", name + ".png")
-        paint.save_rgb(paint.stack([menu_icon(name) for name in MENU[level]]), own("IconesExos"))
+        paint.save_rgb(paint.stack([menu_icon(name, ICON[level]) for name in MENU[level]]), own("IconesExos"))
         paint.save_rgba(thrower_frames(level), own("ShotBall"))
         paint.save_rgba(gauge_window(level), own("JaugeWindow"))
         paint.save_rgba(button_frames(level), own(BUTTON[level][0]))
@@ -536,10 +545,11 @@ def summary_pictures(tree, level):
         paint.save_rgba(mask(level), image("Mask"))
     else:
         paint.save_rgba(rgba_no_black(paint.emoji("\U0001F426", (60, 50))), image("Bird"))
-    icons = [menu_icon(name, (sizes["icon"][0] * 2, sizes["icon"][1] * 2)).resize(sizes["icon"], Image.LANCZOS)
+    # City draws its icons opaque: their corners take the colour of the frame behind them.
+    around = (252, 236, 200, 255) if level == 2 else (0, 0, 0, 0)
+    icons = [paint.scaled(menu_icon(name, (sizes["icon"][0] * 2, sizes["icon"][1] * 2), around), 0.5)
              for name in SUMMARY_ICONS[level]]
-    # City draws its icons opaque: they keep their black corners there.
-    paint.save_rgba(paint.stack([rgba_no_black(i) if level != 2 else i for i in icons]), image("IconesExos"))
+    paint.save_rgba(paint.stack([rgba_no_black(i) for i in icons]), image("IconesExos"))
     paint.save_rgba(gauge_frames(sizes["jauge"], sizes["gauges"]), image("jauge"))
     paint.save_rgba(course.button_sheet((72, 72), (140, 210, 255), (40, 130, 220), "\U0001F3E0", 3), image("BtnBack"))
 
