@@ -318,7 +318,7 @@ TEST_F(Navigation, EachWorldHasItsIdentificationHomeAndQuitWindow)
         int yesX, yesY;     // the yes figure's centre in the window
     };
     const Case cases[] = {
-        {1, "Tovi", 24 + 48, 24 + 48, 770, 420, 17 + 75, 197 + 100},
+        {1, "Tovi", 920 + 48, 180 + 48, 770, 420, 17 + 75, 197 + 100},
         {3, "Tovi3", 800 + 48, 24 + 48, 700, 300, 4 + 80, 95 + 95},
     };
     for (const Case& c : cases) {

@@ -426,15 +426,16 @@ def activity_buttons(first):
 
 
 def world_descriptions(tree):
-    # Home: a third place, the door out of the course, its music and a bird on the roof.
+    # Home: a third place, the door out of the course, its music and a bird in the sky;
+    # none of them over what the course's other tests look at.
     home = hd(tree, 1, "Home", "Home.ini")
     append_ini(home, [
         ("MUSIC", [("FILE", "Home")]),
         ("BUTTON#6", [("TYPE", "image"), ("DIR", "\\Home"), ("FILE", "BtnKitchen"), ("X", 560), ("Y", 150),
                       ("STATES", 3), ("LEFTBUTTONUP", "play place kitchen")]),
-        ("BUTTON#7", [("TYPE", "image"), ("DIR", "\\Common"), ("FILE", "BtnExit"), ("X", 24), ("Y", 24),
+        ("BUTTON#7", [("TYPE", "image"), ("DIR", "\\Common"), ("FILE", "BtnExit"), ("X", 920), ("Y", 180),
                       ("STATES", 3), ("LEFTBUTTONUP", "exit")]),
-        ("BACKGROUNDANIMATIONS#1", [("FILE", "\\Home\\_Image\\Bird"), ("X", 620), ("Y", 40), ("FRAMES", 4),
+        ("BACKGROUNDANIMATIONS#1", [("FILE", "\\Home\\_Image\\Bird"), ("X", 470), ("Y", 40), ("FRAMES", 4),
                                     ("FRAMESX", 4), ("RATE", 8), ("SCRIPT", "1,2,3,4,1,2,3,4,1"), ("PERIOD", 3)]),
     ])
     for place in ("bedroom", "garden"):
