@@ -11,6 +11,7 @@
 #include "app/services/IniReader.h"
 #include "app/services/Globals.h"
 #include "content/History.h"
+#include "content/Lesson.h"
 #include "content/MascotManager.h"
 #include "display/AnimationSound.h"
 #include "display/Cursor.h"
@@ -100,6 +101,7 @@ int main()
     CCursor::SetAvatarSource(&GetAvatar);
     CCursor::LoadSystemCursors();
     g_history.Reset();
+    CLesson::LoadVideoTable();
     InstallMascotScreenHooks();
     g_mascotManager.Start(profile.level);
 

@@ -661,7 +661,11 @@ def level_copies(tree):
     with open(os.path.join(tree.bin, "Tovi.ini"), "rb") as f:
         profile = f.read().decode("cp1252")
     for level in (2, 3):
+        # The standard disc's summary pictures differ by world too: each world has its own
+        # view of the disc (made by choosing.py).
         text = profile.replace("LEVEL=1", "LEVEL=%d" % level).replace("PATHHD=C:\\Tovi\r", "PATHHD=C:\\%s\r" % HD[level])
+        if os.path.isdir(os.path.join(tree.main, "Level%d" % level)):
+            text = text.replace("PATHMAIN=D:\\\r", "PATHMAIN=D:\\Level%d\r" % level)
         with open(path(tree.out, "bin%d" % level, "Tovi.ini"), "wb") as f:
             f.write(text.encode("cp1252"))
 
