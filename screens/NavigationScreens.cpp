@@ -1,6 +1,7 @@
 #include "screens/NavigationScreens.h"
 
 #include "app/ScreenTable.h"
+#include "screens/Credits.h"
 #include "screens/ExerciseMenu.h"
 #include "screens/Exit.h"
 #include "screens/Home.h"
@@ -21,6 +22,12 @@ CScreen* MakeIdentification(CScreen* owner, int kind, CString name, CString text
 {
     (void)text;
     return new CIdentification(owner, kind, name);
+}
+
+// The fourth text is the video's path.
+CScreen* MakeCredits(CScreen* owner, int kind, CString name, CString text)
+{
+    return new CCredits(owner, kind, name, text);
 }
 
 CScreen* MakeHome(CScreen* owner, int kind, CString name, CString text)
@@ -78,6 +85,7 @@ void RegisterNavigationScreens()
     RegisterScreenClass("introduction", &MakeIntroduction);
     RegisterScreenClass("identification", &MakeIdentification);
     RegisterScreenClass("home", &MakeHome);
+    RegisterScreenClass("Credits", &MakeCredits);
     RegisterScreenClass("exercise", &MakeExerciseMenu);
     RegisterScreenClass("summary", &MakeSummary);
     RegisterScreenClass("Jauge", &MakeJauge);

@@ -194,7 +194,9 @@ TEST_F(Introduction, CreditsScreenEndsOnAKeyAndLeavesItQueued)
     DesktopInjectKey(VK_SPACE, FALSE);
     delete credits;
 
-    CCredits* missing = new CCredits(nullptr, SCREEN_CREDITS, "Credits", (m_dir + "/hd/Credits/none").c_str());
+    // As the application builds it: through the screen table, the path as the fourth text.
+    CScreen* missing = MakeScreen("Credits", nullptr, SCREEN_CREDITS, "Credits", (m_dir + "/hd/Credits/none").c_str());
+    ASSERT_NE(dynamic_cast<CCredits*>(missing), nullptr);
     EXPECT_FALSE(missing->Start());
     delete missing;
 }
