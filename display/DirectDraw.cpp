@@ -259,6 +259,8 @@ void CDirectDraw::CopyScreenToBack(const RECT* rect)
 
 void CDirectDraw::SetClipperWindow(HWND window)
 {
+    // Presenting reads the clipper.
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     if (!self || !self->m_clipper)
         throw CDirectXError(DDERR_NOCLIPPERATTACHED, kUnit, kLineSetClipperWindow);
@@ -269,6 +271,7 @@ void CDirectDraw::SetClipperWindow(HWND window)
 
 void CDirectDraw::CreateClipper()
 {
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     if (!self || !self->m_interface)
         throw CDirectXError(DDERR_NOTINITIALIZED, kUnit, kLineCreateClipper);
