@@ -326,6 +326,25 @@ TEST_F(Home, NothingScrollsInHomeOrOverAPanoramaNoWiderThanTheScreen)
     }
 }
 
+TEST_F(Home, AtAnotherDisplaySizeTheFacesScrollWithTheirWindows)
+{
+    StopDesktop();
+    StartDesktop(800, 600);
+    WriteCity();
+    CHome* home = OpenWorld(2);
+    ASSERT_NE(home, nullptr);
+    // 2000 design units at 800 / 1024: 1563 pixels.
+    ASSERT_EQ(home->GetPanoramaWidth(), 1563);
+    const CRect door = WindowOf(Door(home));
+    EXPECT_EQ(Door(home)->GetAnimation()->GetRect().TopLeft(), door.TopLeft());
+    // 300 pixels to the right.
+    EXPECT_EQ(PointerAt(798, 300, 30, POINT{400, 300}), 30);
+    const CRect moved = WindowOf(Door(home));
+    EXPECT_EQ(moved.left, door.left - 300);
+    EXPECT_EQ(Door(home)->GetAnimation()->GetRect().TopLeft(), moved.TopLeft());
+    EXPECT_EQ(Bird(home)->GetRect().left, (CMedium::ScaleX(300) - 300 + 1563) % 1563);
+}
+
 TEST_F(Home, TheViewSizeSetAtStartUpIsTheScreenTheHomeLaysOut)
 {
     EXPECT_EQ(CHome::GetViewWidth(), 1024);
