@@ -1,6 +1,6 @@
 // The navigation screens in the real program under Xvfb: the titles, the identification,
-// the home screen of each world (with the City's panorama scrolling), a place, the quit
-// window and the closing credits, driven by xdotool and checked on the X server's pixels
+// the home screen of each world (with the City's panorama scrolling), a place, the
+// exercise menu and the summary, the quit window and the closing credits, driven by xdotool and checked on the X server's pixels
 // and in the files the program leaves.
 #include <gtest/gtest.h>
 
@@ -210,6 +210,20 @@ protected:
         Click(check[level - 1].x + 75, check[level - 1].y + 75);
     }
 
+    // How much of the screen changed between two grabs, in percent of a sample of its pixels.
+    int Differs(const xserver::Screen& a, const xserver::Screen& b) const
+    {
+        int changed = 0, total = 0;
+        for (int y = 0; y < 768; y += 8)
+            for (int x = 0; x < 1024; x += 8) {
+                ++total;
+                if (!Near(a.At(m_window.x + x, m_window.y + y), b.At(m_window.x + x, m_window.y + y)[0],
+                          b.At(m_window.x + x, m_window.y + y)[1], b.At(m_window.x + x, m_window.y + y)[2], 16))
+                    ++changed;
+            }
+        return changed * 100 / total;
+    }
+
     static bool s_courseBuilt;
     std::string m_dir;
     std::string m_course;
@@ -222,7 +236,7 @@ protected:
 
 bool Navigation::s_courseBuilt = false;
 
-TEST_F(Navigation, FromTheTitlesThroughTheCityToTheCredits)
+TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredits)
 {
     Start(2);
     // The titles: the stage backdrop, with the video over its middle.
@@ -280,11 +294,43 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityToTheCredits)
     EXPECT_TRUE(PixelNear(doorX + 75, doors[door][1] + 75, face[0], face[1], face[2], 30))
         << "the door did not move with the view";
 
-    // Through that door into its place, and back home.
+    // Through that door into its place.
     Click(doorX + 75, doors[door][1] + 75);
     // The place's scene: grass at the bottom left.
     ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, 10)) << "no place";
-    Click(24 + 48, 20 + 48);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Grab());
+    const xserver::Screen place = m_screen;
+
+    // The exercise menu: a click above the shelves throws the ball (the thrower moves);
+    // a miss, or a game that is not built yet, leaves the menu running, its shelves moving.
+    Click(600 + 40, 672 + 40);
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 10)) << "no exercise menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Grab());
+    const xserver::Screen menu = m_screen;
+    Click(500, 60);
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(menu, m_screen) > 1; }, 5)) << "no throw";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(Grab());
+    const xserver::Screen later = m_screen;
+    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(later, m_screen) > 1; }, 5)) << "the shelves stand";
+    // Back to the place.
+    Click(40 + 36, 600 + 36);
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, 10)) << "not the place again";
+
+    // The summary: the pointer on a place shows its tooltip, a click its details.
+    Click(780 + 40, 672 + 40);
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 10)) << "no summary";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Grab());
+    const xserver::Screen summary = m_screen;
+    Move(690, 99);
+    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(summary, m_screen) > 0; }, 5)) << "no tooltip";
+    Click(690, 99);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Its back button goes home.
+    Click(820 + 36, 530 + 36);
     ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105, 10)) << "not home again";
     EXPECT_EQ(viewLeft(), 0) << "a new home screen starts at the panorama's left end";
 
