@@ -31,9 +31,10 @@ using xserver::Shell;
 
 const char kTitle[] = "Tovi";
 
+// The course the tests of the real program share (CTest builds it first).
 std::string CourseCache()
 {
-    return std::string(TOVI_BINARY_DIR) + "/tests/e2e/navigation-course";
+    return std::string(TOVI_BINARY_DIR) + "/sample-course";
 }
 
 bool FileExists(const std::string& path)
@@ -73,6 +74,11 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             return;
+        // Run by hand, the test builds it itself.
+        if (FileExists(CourseCache() + "/.builder")) {
+            s_courseBuilt = true;
+            return;
+        }
         const std::string command =
             "sh '" + std::string(TOVI_SOURCE_DIR) + "/tools/sample-course/build.sh' '" + CourseCache() + "'";
         s_courseBuilt = std::system(command.c_str()) == 0;
