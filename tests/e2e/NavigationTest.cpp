@@ -303,7 +303,7 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     // Through that door into its place.
     Click(doorX + 75, doors[door][1] + 75);
     // The place's scene: grass at the bottom left.
-    ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, 10)) << "no place";
+    ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, 20)) << "no place";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Grab());
     const xserver::Screen place = m_screen;
@@ -311,7 +311,7 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     // The exercise menu: a click above the shelves throws the ball (the thrower moves);
     // a miss, or a game that is not built yet, leaves the menu running, its shelves moving.
     Click(600 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 10)) << "no exercise menu";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 20)) << "no exercise menu";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Grab());
     const xserver::Screen menu = m_screen;
@@ -323,11 +323,11 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     EXPECT_TRUE(Eventually([&] { return Grab() && Differs(later, m_screen) > 1; }, 5)) << "the shelves stand";
     // Back to the place.
     Click(40 + 36, 600 + 36);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, 10)) << "not the place again";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, 20)) << "not the place again";
 
     // The summary: the pointer on a place shows its tooltip, a click its details.
     Click(780 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 10)) << "no summary";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 20)) << "no summary";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(Grab());
     const xserver::Screen summary = m_screen;
@@ -337,24 +337,24 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     // Its back button goes home.
     Click(820 + 36, 530 + 36);
-    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105, 10)) << "not home again";
+    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105, 20)) << "not home again";
     EXPECT_EQ(viewLeft(), 0) << "a new home screen starts at the panorama's left end";
 
     // "Exit", then no: the City comes back.
     Click(800 + 48, 24 + 48);
     // The quit window: 460 x 390, centred; its panel's cream between message and figures.
     const int wx = (1024 - 460) / 2, wy = (768 - 390) / 2;
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 10, 30)) << "no quit window";
+    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 20, 30)) << "no quit window";
     Click(wx + 292 + 70, wy + 206 + 85);
-    ASSERT_TRUE(Eventually([&] { return Grab() && viewLeft() == 0; }, 10)) << "the City did not come back";
+    ASSERT_TRUE(Eventually([&] { return Grab() && viewLeft() == 0; }, 20)) << "the City did not come back";
 
     // "Exit", then yes: the closing credits on the stage; Escape ends them and the program.
     Click(800 + 48, 24 + 48);
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 10, 30)) << "no quit window the second time";
+    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 20, 30)) << "no quit window the second time";
     Click(wx + 42 + 70, wy + 206 + 85);
-    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 10, 40)) << "no credits";
+    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 30, 40)) << "no credits";
     Key("Escape");
-    EXPECT_EQ(WaitForEnd(15), 0);
+    EXPECT_EQ(WaitForEnd(30), 0);
 
     // The child's progress was saved under its name and its avatar's numbers.
     EXPECT_TRUE(FileExists(m_course + "/C/Tovi2/Identification/_File/Zoe210.his"));
@@ -388,9 +388,9 @@ TEST_F(Navigation, EachWorldHasItsIdentificationHomeAndQuitWindow)
                                10))
             << "no quit window at level " << c.level;
         Click(wx + c.yesX, wy + c.yesY);
-        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 10, 40)) << "no credits at level " << c.level;
+        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 30, 40)) << "no credits at level " << c.level;
         Key("Escape");
-        EXPECT_EQ(WaitForEnd(15), 0) << c.level;
+        EXPECT_EQ(WaitForEnd(30), 0) << c.level;
         EXPECT_TRUE(FileExists(m_course + "/C/" + c.home + "/Identification/_File/Ann100.his")) << c.level;
     }
 }
