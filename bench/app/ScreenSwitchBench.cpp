@@ -121,6 +121,10 @@ struct Course {
         if (!mkdtemp(folder))
             std::abort();
         root = folder;
+        // The folder goes with the process.
+        static std::string s_folder;
+        s_folder = root;
+        std::atexit([] { std::system(("rm -rf '" + s_folder + "'").c_str()); });
         CMedium::SetHardDiskPath(root.c_str());
         CMedium::SetMainPath(root.c_str());
         CMedium::SetLessonPath(root.c_str());

@@ -83,6 +83,10 @@ struct Setup {
         if (!mkdtemp(folder))
             std::abort();
         root = folder;
+        // The folder goes with the process.
+        static std::string s_folder;
+        s_folder = root;
+        std::atexit([] { std::system(("rm -rf '" + s_folder + "'").c_str()); });
         // One root for all three: every kind's folder lies under it.
         CMedium::SetHardDiskPath(root.c_str());
         CMedium::SetMainPath(root.c_str());

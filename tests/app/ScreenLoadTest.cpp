@@ -62,8 +62,7 @@ const char kGarden[] =
     "[MUSIC]\nFILE=Tune\n"
     "[ClickableWords]\nWord1=Tree\nWord2=bird\nValue2=4\nWord4=lost\nValue4=9\n"
     "[IMAGE#1]\nFILE=\\Home\\_Image\\picture\nX=10\nY=20\n"
-    "[IMAGE#2]\nFILE=\\Home\\_Image\\picture\nX=100\nY=200\n"
-    "[IMAGE#4]\nFILE=\\Home\\_Image\\picture\n"
+    "[IMAGE#3]\nFILE=\\Home\\_Image\\picture\nX=100\nY=200\n"
     "[ANIMATION#1]\nFILE=\\Home\\_Image\\frames\nX=300\nY=300\nFRAMES=4\nFRAMESX=0\nRATE=0\nSCRIPT=1,2\n"
     "[MENU]\nFILE=\\Home\\_Image\\Menu\nMODE=Fading\nSOUNDIN=MenuIn\nSOUNDOUT=MenuOut\n"
     "[BUTTON#1]\nTYPE=Rectangle\nWIDTH=100\nHEIGHT=50\nX=10\nY=10\nLEFTBUTTONUP=Play Place Bedroom\n"
@@ -99,12 +98,12 @@ TEST_F(ScreenLoad, APlaceScreenLoadsEverySectionInItsOrder)
     EXPECT_EQ(screen.GetZoneAt(CPoint(50, 50)), 4u);
     EXPECT_EQ(screen.GetZoneAt(CPoint(500, 500)), 0xFFu);
 
-    // Pictures 1 and 2 in file order; number 3 is missing, so 4 is not read.
-    EXPECT_EQ(screen.m_images.GetCount(), 2);
-    EXPECT_EQ(screen.m_lastImageId, 2);
-    CImage* second = nullptr;
-    ASSERT_TRUE(screen.m_images.Lookup(2, second));
-    EXPECT_EQ(second->GetPosition(false), CPoint(100, 200));
+    // Number 2 is missing, so number 3 is not read.
+    EXPECT_EQ(screen.m_images.GetCount(), 1);
+    EXPECT_EQ(screen.m_lastImageId, 1);
+    CImage* first = nullptr;
+    ASSERT_TRUE(screen.m_images.Lookup(1, first));
+    EXPECT_EQ(first->GetPosition(false), CPoint(10, 20));
 
     // A rate and frames per row of 0 read as 1.
     EXPECT_EQ(screen.m_animationMap.GetCount(), 1);

@@ -299,6 +299,8 @@ protected:
 
     void StartDesktop(int width, int height)
     {
+        // Sound goes to SDL's device that plays into nothing, unless the run chose one.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         DESKTOPSETTINGS settings{width, height, 0, 0, FALSE, TRUE, nullptr};
         ASSERT_TRUE(DesktopInit(&settings));
         HeadlessReset();

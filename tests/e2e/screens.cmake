@@ -24,13 +24,14 @@ foreach(group
         TypedLettersAppearInTheField
         TheDiscPromptComesForTheLessonAndGoesWithTheDisc
         AtAnotherDisplaySizeEverythingScalesAndNothingIsBlack)
-    set(filter "--gtest_filter=ScreensEndToEnd.${group}")
+    # The case is chosen through the environment: a command line with a test filter
+    # would read as one case of a discovered test program.
     if(XVFB_RUN)
         add_test(NAME screens_e2e.${group}
-            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:screens_e2e_tests> ${filter})
+            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:screens_e2e_tests>)
     else()
-        add_test(NAME screens_e2e.${group} COMMAND screens_e2e_tests ${filter})
+        add_test(NAME screens_e2e.${group} COMMAND screens_e2e_tests)
     endif()
     set_tests_properties(screens_e2e.${group} PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED sample_course
-        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;GTEST_FILTER=ScreensEndToEnd.${group}")
 endforeach()
