@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,14 +39,6 @@ bool FileExists(const std::string& path)
 {
     struct stat s;
     return stat(path.c_str(), &s) == 0;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // One row of a picture file as RGB bytes, read by ImageMagick.
@@ -97,13 +87,8 @@ protected:
         // The run writes progress files: it gets a copy of its own.
         ASSERT_EQ(std::system(("cp -a '" + CourseCache() + "' '" + m_dir + "/course'").c_str()), 0);
         m_course = m_dir + "/course";
-        std::string drives = ReadAll(m_course + "/drives");
-        while (!drives.empty() && (drives.back() == '\n' || drives.back() == '\r'))
-            drives.pop_back();
-        // The drive map names the cache: the copy is what this run uses.
-        for (size_t at = drives.find(CourseCache()); at != std::string::npos; at = drives.find(CourseCache()))
-            drives.replace(at, CourseCache().size(), m_course);
-        m_drives = drives;
+        // The drive letters of the profiles name the copy's three roots.
+        m_drives = "C=" + m_course + "/C;D=" + m_course + "/D;E=" + m_course + "/E";
     }
 
     void TearDown() override
