@@ -348,6 +348,8 @@ def summary_map(level):
                                outline=(200, 150, 110, 255), width=6)
         draw.line([(270, 405), (900, 405)], fill=(220, 190, 160, 255), width=4)
     elif level == 2:
+        # An evening sky behind the pale title.
+        draw.rectangle([0, 0, W, 64], fill=(50, 70, 130, 255))
         for y in (170, 400):
             draw.rectangle([0, y, W, y + 40], fill=(150, 150, 160, 255))
             for x in range(0, W, 60):
@@ -361,8 +363,9 @@ def summary_map(level):
     return im
 
 
-def place_frames(level, emoji):
-    """A place from level 0 (grey) to the last frame (bright, with stars); one column."""
+def place_frames(level, emoji, empty_top=0):
+    """A place from level 0 (grey) to the last frame (bright, with stars); one column. The
+    top rows left empty stay out of the place's hot rectangle."""
     w, h = PLACE_SIZE[level]
     frames = []
     for f in range(PLACE_FRAMES[level]):
@@ -378,6 +381,10 @@ def place_frames(level, emoji):
         star = paint.emoji("\u2B50", (18, 18))
         for s in range(f):
             paint.paste_centred(im, star, (w / 2 + (s - (f - 1) / 2) * 20, h - 14))
+        if empty_top:
+            framed = Image.new("RGBA", (w, h + empty_top), (0, 0, 0, 0))
+            framed.alpha_composite(im, (0, empty_top))
+            im = framed
         frames.append(rgba_no_black(im))
     return paint.stack(frames)
 
@@ -523,7 +530,8 @@ def summary_pictures(tree, level):
     sizes = DETAIL_SIZES[level]
     paint.save_rgb(summary_map(level), image("map"))
     for i, (name, picture, _, emoji, _) in enumerate(PLACES[level]):
-        paint.save_rgba(place_frames(level, emoji), image(picture))
+        # The hairdresser's hot rectangle starts 30 units below its picture.
+        paint.save_rgba(place_frames(level, emoji, 30 if name == "hair" else 0), image(picture))
         paint.save_rgba(karaoke_picture(emoji), image(name + "kara"))
         if level == 1:
             paint.save_rgba(twinkle(2, "\u2728", (60, 50)), image(picture + "Anim"))
