@@ -100,6 +100,7 @@ const LONGLONG kPruneMargin = 10;
 
 CTovi::CTovi()
     : m_pDisplay(nullptr),
+      m_pMainWindow(nullptr),
       m_pRecognizer(nullptr),
       m_pCapture(nullptr),
       m_hMutex(nullptr),
@@ -119,7 +120,8 @@ CTovi::CTovi()
       m_blur(1),
       m_currentCD(1),
       m_mixerSaved(false),
-      m_desktopFailed(false)
+      m_desktopFailed(false),
+      m_desktopStarted(false)
 {
     LoadTraceLibrary();
 }
@@ -231,8 +233,7 @@ void CTovi::ReleaseStartup()
 {
     delete m_pDisplay;
     m_pDisplay = nullptr;
-    delete m_pMainWnd;
-    m_pMainWnd = nullptr;
+    DeleteMainWindow();
     if (m_hMutex) {
         ReleaseMutex(m_hMutex);
         // Closed, not only released: the name must be free for the next start.
@@ -263,9 +264,11 @@ BOOL CTovi::InitInstance()
     DESKTOPSETTINGS desktop;
     DesktopDefaultSettings(&desktop);
     m_desktopFailed = !DesktopInit(&desktop);
+    m_desktopStarted = true;
 
-    m_pMainWnd = new CMainWnd(m_width, m_height);
-    CMainWnd* mainWindow = static_cast<CMainWnd*>(m_pMainWnd);
+    m_pMainWindow = new CMainWnd(m_width, m_height);
+    m_pMainWnd = m_pMainWindow;
+    CMainWnd* mainWindow = m_pMainWindow;
     const HWND window = mainWindow->GetSafeHwnd();
 
     {
@@ -415,8 +418,8 @@ int CTovi::ExitInstance()
 
     if (m_pRecognizer) {
         m_pRecognizer->Disconnect();
-        if (CMainWnd* mainWindow = dynamic_cast<CMainWnd*>(m_pMainWnd))
-            mainWindow->SetRecognizer(nullptr);
+        if (m_pMainWindow)
+            m_pMainWindow->SetRecognizer(nullptr);
         SetGlobalRecognizer(nullptr);
         delete m_pRecognizer;
         m_pRecognizer = nullptr;
@@ -446,8 +449,7 @@ int CTovi::ExitInstance()
         "[Application stopped " + CTime::GetCurrentTime().Format("%A, %B %d, %Y, %H:%M]") + "\n\n";
     TOVI_TRACE(2, "ExitInstance %s", static_cast<LPCSTR>(stopped));
 
-    delete m_pMainWnd;
-    m_pMainWnd = nullptr;
+    DeleteMainWindow();
 
     if (m_hMutex) {
         ReleaseMutex(m_hMutex);
@@ -462,7 +464,22 @@ int CTovi::ExitInstance()
         m_secondFont.Empty();
     }
 
+    // The window's thread ends here, before the process runs the exit handlers of the
+    // libraries it loaded (the renderer's among them).
+    if (m_desktopStarted) {
+        DesktopShutdown();
+        m_desktopStarted = false;
+    }
+
     return CWinApp::ExitInstance();
+}
+
+void CTovi::DeleteMainWindow()
+{
+    // Deleting destroys the window, if the class library has not done so already.
+    delete m_pMainWindow;
+    m_pMainWindow = nullptr;
+    m_pMainWnd = nullptr;
 }
 
 void CTovi::RunCredits(CString videoPath)

@@ -73,10 +73,14 @@ protected:
     void ShowStartupMessage(const CString& text);
     // The saved mixer state, under the hard-disk root.
     CString GetMixerPath() const;
+    void DeleteMainWindow();
     // The level's font file in the Common "_Font" folder of the hard-disk copy.
     static CString GetFontPath(const CString& baseName);
 
     CDirectDraw* m_pDisplay;
+    // The main window object, owned: the class library forgets its pointer when the window
+    // is destroyed, the object must still go.
+    CMainWnd* m_pMainWindow;
     CRecognition* m_pRecognizer;
     CDirectSoundCapture* m_pCapture;
     CString m_firstFont;   // set once start-up installed the level's fonts
@@ -111,6 +115,8 @@ protected:
     // The real window could not be opened: the display counts as not connected, and
     // messages go to standard error too.
     bool m_desktopFailed;
+    // This run opened the window system; shut-down closes it before the process ends.
+    bool m_desktopStarted;
 };
 
 // The program's one application object, defined by its entry; the rest of the program

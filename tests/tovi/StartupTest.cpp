@@ -92,6 +92,7 @@ public:
     using CTovi::m_mixerSaved;
     using CTovi::m_pCapture;
     using CTovi::m_pDisplay;
+    using CTovi::m_pMainWindow;
     using CTovi::m_pRecognizer;
 
     CString kitFolder;
@@ -275,7 +276,9 @@ protected:
         EXPECT_TRUE(Built().empty());
         EXPECT_EQ(Stop(), 0);
         EXPECT_TRUE(Traced("ExitInstance [Application stopped "));
+        // The class library destroyed the window it knew; the object went all the same.
         EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+        EXPECT_EQ(m_app->m_pMainWindow, nullptr);
         EXPECT_EQ(g_pRecognizer, nullptr);
     }
 };
