@@ -55,7 +55,7 @@ TEST_F(ProgramHooks, TheMascotRestartsTheScreensTimersAndPlaysTheTransition)
 
 TEST_F(ProgramHooks, TheNavigatorFindsEveryNavigationScreen)
 {
-    for (const char* key : {"introduction", "identification", "home", "exercise", "summary", "Jauge"})
+    for (const char* key : {"introduction", "identification", "home", "exercise", "summary", "Jauge", "Credits"})
         EXPECT_NE(FindScreenClass(key), nullptr) << key;
     const ScreenClassHooks& hooks = GetScreenClassHooks();
     EXPECT_NE(hooks.makeQuitWindow, nullptr);

@@ -121,12 +121,19 @@ public:
         char buffer[4096];
         ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
         m_previous = buffer;
-        for (const char* folder : {"bin", "hd/Common", "hd/Identification/_File", "main", "lesson", "kit", "registry"})
+        for (const char* folder : {"bin", "hd/Common", "hd/Identification/_File", "main", "lesson", "kit", "registry", "run"})
             fs::create_directories(m_root.Host(folder));
+        fs::permissions(m_root.Host("run"), fs::perms::owner_all, fs::perm_options::replace);
         ASSERT_EQ(chdir(m_root.Host("bin").c_str()), 0);
         setenv("TOVI_HEADLESS", "1", 1);
         setenv("TOVI_AUDIO_MIXER", "software", 1);
         setenv("TOVI_REGISTRY_ROOT", m_root.Host("registry").c_str(), 1);
+        // The single-instance mutex of this test only: tests run side by side.
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        m_hadRuntime = runtime != nullptr;
+        if (runtime)
+            m_runtime = runtime;
+        setenv("XDG_RUNTIME_DIR", m_root.Host("run").c_str(), 1);
         AudioSelectBackend(AUDIO_BACKEND_HEADLESS);
         DirectDrawSetTestFaults(nullptr);
         HeadlessReset();
@@ -167,6 +174,10 @@ public:
         SetCurrentWorld(1);
         g_history.SetChild(CChildProfile());
         HeadlessReset();
+        if (m_hadRuntime)
+            setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
         EXPECT_EQ(chdir(m_previous.c_str()), 0);
     }
 
@@ -240,6 +251,8 @@ public:
     CStartupApp* m_app = nullptr;
     HANDLE m_heldMutex = nullptr;
     std::string m_previous;
+    std::string m_runtime;
+    bool m_hadRuntime = false;
 };
 
 // One way for start-up to stop: what is put in its way, the box it shows (null: none),
