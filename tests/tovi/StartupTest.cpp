@@ -573,3 +573,61 @@ TEST(RecordingBytesToFree, FallsTenMillionBelowTheQuotaWithoutWrapping)
 }
 
 }  // namespace
+
+namespace {
+
+struct CreditsCall {
+    int kind = -1;
+    std::string name;
+    std::string video;
+    int starts = 0;
+    bool deleted = false;
+};
+
+CreditsCall& Credits()
+{
+    static CreditsCall call;
+    return call;
+}
+
+class CRecordedCredits : public CScreen {
+public:
+    CRecordedCredits(CScreen* owner, int kind, CString name, CString text) : CScreen(owner, kind, name, text) {}
+    ~CRecordedCredits() override { Credits().deleted = true; }
+    BOOL Start() override
+    {
+        ++Credits().starts;
+        return TRUE;
+    }
+};
+
+CScreen* MakeCredits(CScreen* owner, int kind, CString name, CString text)
+{
+    Credits().kind = kind;
+    Credits().name = static_cast<LPCSTR>(name);
+    Credits().video = static_cast<LPCSTR>(text);
+    return new CRecordedCredits(owner, kind, name, text);
+}
+
+TEST(RunCredits, BuildsTheCreditsScreenWithTheVideoStartsItAndDeletesIt)
+{
+    DESKTOPSETTINGS settings{1024, 768, 0, 0, FALSE, TRUE, nullptr};
+    ASSERT_TRUE(DesktopInit(&settings));
+    Credits() = CreditsCall();
+    RegisterScreenClass("Credits", &MakeCredits);
+    CTovi app;
+    app.RunCredits("\\Introduction\\_Animation\\Credits");
+    EXPECT_EQ(Credits().kind, 6);
+    EXPECT_EQ(Credits().name, "Credits");
+    EXPECT_EQ(Credits().video, "\\Introduction\\_Animation\\Credits");
+    EXPECT_EQ(Credits().starts, 1);
+    EXPECT_TRUE(Credits().deleted);
+    ClearScreenClasses();
+    // Without the class nothing is built.
+    Credits() = CreditsCall();
+    app.RunCredits("x");
+    EXPECT_EQ(Credits().starts, 0);
+    HeadlessReset();
+}
+
+}  // namespace
