@@ -302,13 +302,17 @@ protected:
     {
         if (!xserver::Grab(m_screen, m_dir))
             return false;
-        if (const char* shots = std::getenv("TOVI_E2E_SHOTS"))
+        if (const char* shots = std::getenv("TOVI_E2E_SHOTS")) {
+            std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            for (char& c : test)
+                if (c == '/')
+                    c = '_';
             std::system(("convert -size " + std::to_string(m_screen.width) + "x" + std::to_string(m_screen.height) +
                          " -depth 8 rgb:'" + m_dir + "/screen.rgb' -crop 1024x768+" + std::to_string(m_window.x) +
                          "+" + std::to_string(m_window.y) + " '" + shots + "/" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                         std::to_string(m_shots++) + ".png'")
+                         test + "-" + std::to_string(m_shots++) + ".png'")
                             .c_str());
+        }
         return true;
     }
     const unsigned char* At(int x, int y) const { return m_screen.At(m_window.x + x, m_window.y + y); }

@@ -148,7 +148,8 @@ def fonts(tree):
 
 # picture name, emoji, English, French (with its article)
 WORDS = {
-    "livingroom": [("sofa", "\U0001F6CB", "sofa", "le canap\u00e9"), ("lamp", "\U0001F4A1", "lamp", "la lampe"),
+    "livingroom": [("sofa", "\U0001F6CB", "sofa", "le canap\u00e9"),
+                   ("lightbulb", "\U0001F4A1", "light bulb", "l'ampoule"),
                    ("television", "\U0001F4FA", "television", "la t\u00e9l\u00e9vision"),
                    ("cat", "\U0001F408", "cat", "le chat")],
     "bathroom": [("bath", "\U0001F6C1", "bath", "la baignoire"),
@@ -376,8 +377,8 @@ DECOR = {
     "library": ["\U0001F4D6", "\U0001F56F"], "garage": ["\U0001F9F0", "\u26FD"],
     "flat": ["\U0001F5BC", "\U0001F6CB"], "hair": ["\U0001F487", "\u2702"], "restaurant": ["\U0001F377", "\U0001F56F"],
     "school": ["\U0001F4D0", "\U0001F34E"], "leisurepark": ["\U0001F3AA", "\U0001F36D"],
-    "town": ["\U0001F3EB", "\U0001F333"], "mountain": ["\u2601", "\U0001F332"], "water": ["\U0001F420", "\U0001F41A"],
-    "desert": ["\u2600", "\U0001F334"], "ice": ["\u2744", "\U0001F3D4"],
+    "town": ["\U0001F3EB", "\U0001F333"], "mountain": ["\U0001F332", "\U0001F33C"],
+    "water": ["\U0001F420", "\U0001F41A"], "desert": ["\U0001F3DC", "\U0001F334"], "ice": ["\U0001F9CA", "\U0001F3D4"],
 }
 
 
@@ -448,7 +449,10 @@ def outdoor_scene(place):
 
 def place_scene(place, words):
     im = indoor_scene(place) if place in INDOOR else outdoor_scene(place)
-    for (x, y), symbol in zip([(70, 110), (300, 200)], DECOR[place]):
+    # On the wall indoors, on the ground outdoors; clear of the home button in the top left
+    # corner and of the activities along the bottom right.
+    spots = [(210, 150), (330, 240)] if place in INDOOR else [(160, 640), (420, 690)]
+    for (x, y), symbol in zip(spots, DECOR[place]):
         paint.paste_centred(im, paint.emoji(symbol, (90, 90)), (x, y))
     zones = Image.new("L", (W, H), 255)
     for value, ((word, symbol, _, _), box) in enumerate(zip(words, SLOTS), 1):
