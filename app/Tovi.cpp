@@ -34,6 +34,7 @@
 #include "platform/mfc/Time.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Kernel.h"
 
 namespace {
@@ -210,7 +211,8 @@ void CTovi::ShowStartupMessage(const CString& text)
 {
     // Without the real window the box has nowhere to appear: the text must not be lost.
     if (m_desktopFailed)
-        std::fprintf(stderr, "%s: %s\n", m_pszAppName ? m_pszAppName : "tovi", static_cast<LPCSTR>(text));
+        std::fprintf(stderr, "%s: %s\n", m_pszAppName ? m_pszAppName : "tovi",
+                     Cp1252ToUtf8(static_cast<LPCSTR>(text)).c_str());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
