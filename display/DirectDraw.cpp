@@ -387,6 +387,28 @@ CDirectDrawSurface* GetBackBuffer()
     return g_pDirectDraw ? g_pDirectDraw->m_backBuffer : nullptr;
 }
 
+CDirectDrawSurface* CopyBackBuffer()
+{
+    CDirectDrawSurface* copy = new CDirectDrawSurface();
+    copy->Create(GetScreenWidth(), GetScreenHeight(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY,
+                 DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT);
+    if (GetBackBuffer())
+        copy->BltFast(0, 0, GetBackBuffer(), nullptr, DDBLTFAST_WAIT);
+    return copy;
+}
+
+void RestoreBackBuffer(CDirectDrawSurface*& copy)
+{
+    if (copy && GetBackBuffer()) {
+        CDirectDraw::SelectBackBuffer();
+        GetBackBuffer()->BltFast(0, 0, copy, nullptr, DDBLTFAST_WAIT);
+        CDirectDraw::SelectPrimary();
+        CDirectDraw::TransitionRect(8, 100, nullptr, 0, 0);
+    }
+    delete copy;
+    copy = nullptr;
+}
+
 CDirectDrawSurface* GetTargetSurface()
 {
     return g_pDirectDraw ? CurrentTarget() : nullptr;

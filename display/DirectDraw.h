@@ -93,4 +93,10 @@ CDirectDrawSurface* GetBackBuffer();
 CDirectDrawSurface* GetTargetSurface();
 int GetScreenWidth();
 int GetScreenHeight();
+
+// What a window over the whole screen keeps of the screen under it: a copy of the back
+// buffer at screen size, and that copy put back (the back buffer shown with an 8-step
+// transition) and deleted.
+CDirectDrawSurface* CopyBackBuffer();
+void RestoreBackBuffer(CDirectDrawSurface*& copy);
 IDirectDraw4* GetDirectDrawInterface();

@@ -225,11 +225,7 @@ void CExit::Show()
     delete m_pSavedScreen;
     m_pSavedScreen = nullptr;
     PlayScreenTransition(FALSE);
-    m_pSavedScreen = new CDirectDrawSurface();
-    m_pSavedScreen->Create(GetScreenWidth(), GetScreenHeight(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY,
-                           DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT);
-    if (GetBackBuffer())
-        m_pSavedScreen->BltFast(0, 0, GetBackBuffer(), nullptr, DDBLTFAST_WAIT);
+    m_pSavedScreen = CopyBackBuffer();
 
     CDirectDraw::SelectBackBuffer();
     m_pPicture->Draw(-1, -1, 0);
@@ -313,14 +309,7 @@ void CExit::OnLButtonUp(UINT flags, CPoint point)
 
     CCursor::Hide();
     Close();
-    if (m_pSavedScreen && GetBackBuffer()) {
-        CDirectDraw::SelectBackBuffer();
-        GetBackBuffer()->BltFast(0, 0, m_pSavedScreen, nullptr, DDBLTFAST_WAIT);
-        CDirectDraw::SelectPrimary();
-        CDirectDraw::TransitionRect(8, 100, nullptr, 0, 0);
-    }
-    delete m_pSavedScreen;
-    m_pSavedScreen = nullptr;
+    RestoreBackBuffer(m_pSavedScreen);
 
     CScreen* screen = m_pScreen;
     if (!screen)

@@ -30,19 +30,6 @@ const int kScrollStep = 10;
 const DWORD kScrollPeriod = 50;
 const int kLowerCase = 1;
 
-template <class F>
-void ForEachButton(CScreenButtonMap& buttons, F f)
-{
-    POSITION position = buttons.GetStartPosition();
-    while (position) {
-        WORD id = 0;
-        CImageButton* button = nullptr;
-        buttons.GetNextAssoc(position, id, button);
-        if (button)
-            f(button);
-    }
-}
-
 // The coordinate brought back into 0 .. size - 1.
 int Wrap(int value, int size)
 {

@@ -46,17 +46,6 @@ const int kNameMarginY = 8;
 
 const BYTE kEscape = 27;
 
-CRect Union(const CRect& a, const CRect& b)
-{
-    if (a.IsRectEmpty())
-        return b;
-    if (b.IsRectEmpty())
-        return a;
-    CRect both;
-    both.UnionRect(&a, &b);
-    return both;
-}
-
 }  // namespace
 
 CIdentification::CIdentification(CScreen* parent, int kind, CString name)
@@ -291,11 +280,11 @@ void CIdentification::ChangeAvatar(AvatarPart part)
     DrawAvatar();
     CDirectDraw::SelectPrimary();
 
-    CRect shown = Union(m_headImage.GetRect(true), m_accessoryImage.GetRect(true));
+    CRect shown = m_headImage.GetRect(true) | m_accessoryImage.GetRect(true);
     if (newBody)
-        shown = Union(shown, newBody->GetRect(true));
+        shown |= newBody->GetRect(true);
     if (oldBody)
-        shown = Union(shown, oldBody->GetRect(true));
+        shown |= oldBody->GetRect(true);
     CDirectDraw::UpdateScreenRect(&shown);
 }
 

@@ -72,17 +72,6 @@ void Present(const CRect& rect)
         CDirectDraw::UpdateScreenRect(&rect);
 }
 
-CRect Union(const CRect& a, const CRect& b)
-{
-    if (a.IsRectEmpty())
-        return b;
-    if (b.IsRectEmpty())
-        return a;
-    CRect both;
-    both.UnionRect(&a, &b);
-    return both;
-}
-
 // Places a picture at a screen point, keeping what it saved for its next erasure.
 void Place(CImage* picture, int x, int y)
 {
@@ -299,7 +288,7 @@ void CJauge::GrowHome(int steps)
         CDirectDraw::SelectPrimary();
         if (i >= 1)
             Present(previousFace);
-        Present(Union(m_pBody->GetRect(true), m_pFace->GetRect(true)));
+        Present(m_pBody->GetRect(true) | m_pFace->GetRect(true));
         previousFace = m_pFace->GetRect(true);
         ScreenSleep(kStepMs);
     }
@@ -332,7 +321,7 @@ void CJauge::GrowCity(int steps)
         Place(m_pBody, neckX, neckTop);
         if (k != 0) {
             m_pBody->Draw(-1, -1, 0);
-            all = Union(all, m_pBody->GetRect(true));
+            all |= m_pBody->GetRect(true);
         }
         m_pFace->Draw(-1, -1, kGrades[i] - 1);
         if (!last) {
@@ -347,12 +336,12 @@ void CJauge::GrowCity(int steps)
             m_pEndingAnimation->Draw(-1, 0, 0, FALSE);
         }
         const CRect clown = m_pFace->GetRect(true), piece = m_pExtra->GetRect(true);
-        all = Union(all, Union(clown, piece));
+        all |= clown | piece;
         CDirectDraw::SelectPrimary();
         if (i >= 1)
             Present(earlier);
         Present(all);
-        earlier = Union(earlier, Union(clown, piece));
+        earlier |= clown | piece;
         ScreenSleep(kStepMs);
     }
 }

@@ -4,42 +4,25 @@
 // and in the files the program leaves.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/ProgramRun.h"
 #include "../support/XServer.h"
-
-extern char** environ;
 
 namespace {
 
+using programrun::CourseCache;
+using programrun::FileExists;
 using xserver::Eventually;
 using xserver::HaveTool;
 using xserver::Near;
 using xserver::Shell;
 
 const char kTitle[] = "Tovi";
-
-// The course the tests of the real program share (CTest builds it first).
-std::string CourseCache()
-{
-    return std::string(TOVI_BINARY_DIR) + "/sample-course";
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat s;
-    return stat(path.c_str(), &s) == 0;
-}
 
 // One row of a picture file as RGB bytes, read by ImageMagick.
 std::vector<unsigned char> PictureRow(const std::string& file, int y, int width)
@@ -62,22 +45,15 @@ class Navigation : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::getenv("DISPLAY"))
-            return;
         // Run by hand, the test builds it itself.
-        if (FileExists(CourseCache() + "/.builder")) {
-            s_courseBuilt = true;
-            return;
-        }
-        const std::string command =
-            "sh '" + std::string(TOVI_SOURCE_DIR) + "/tools/sample-course/build.sh' '" + CourseCache() + "'";
-        s_courseBuilt = std::system(command.c_str()) == 0;
+        if (std::getenv("DISPLAY"))
+            s_courseBuilt = programrun::EnsureCourse();
     }
 
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
+            GTEST_SKIP() << "no X display (CTest runs this under an X server of its own)";
         if (!HaveTool("xdotool") || !HaveTool("import") || !HaveTool("convert"))
             GTEST_SKIP() << "xdotool or ImageMagick is missing";
         ASSERT_TRUE(s_courseBuilt) << "the sample course could not be built";
@@ -93,10 +69,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        programrun::Kill(m_pid);
         if (!m_dir.empty())
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
@@ -105,44 +78,17 @@ protected:
     void Start(int level)
     {
         const std::string folder = m_course + (level == 1 ? "/bin" : "/bin" + std::to_string(level));
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("TOVI_", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        env.push_back("TOVI_DRIVES=" + m_drives);
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         const std::string program = std::string(TOVI_BINARY_DIR) + "/bin/navigation_e2e_program";
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = programrun::Spawn(program, folder,
+                                  programrun::Environment({"TOVI_", "SDL_AUDIODRIVER="},
+                                                          {"TOVI_DRIVES=" + m_drives, "SDL_AUDIODRIVER=dummy"}));
+        ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, 20))
             << "the program's window did not appear";
     }
 
     // Waits for the program to end; its exit code, or -1 when it is still running.
-    int WaitForEnd(int seconds)
-    {
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
+    int WaitForEnd(int seconds) { return programrun::WaitForExit(m_pid, seconds); }
 
     // The program's screen (1024 x 768 design units, one pixel each), from the X server.
     bool Grab()

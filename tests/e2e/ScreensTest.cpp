@@ -1,4 +1,4 @@
-// The screen framework end to end (CTest runs this program under xvfb-run): tovi_screens
+// The screen framework end to end (CTest runs this program under an X server of its own): tovi_screens
 // runs on the real SDL backend over a copy of the sample course; xdotool moves the
 // pointer, clicks and types; what the window shows is read back from the X server with
 // ImageMagick's import and compared with the course's own pictures, read by ImageMagick

@@ -5,11 +5,7 @@
 // driver, measured by sox).
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,27 +15,17 @@
 #include <thread>
 #include <vector>
 
+#include "../support/ProgramRun.h"
 #include "../support/XServer.h"
-
-extern char** environ;
 
 namespace {
 
+using programrun::CourseCache;
+using programrun::FileExists;
 using xserver::Eventually;
 using xserver::HaveTool;
 using xserver::Near;
 using xserver::Shell;
-
-std::string CourseCache()
-{
-    return std::string(TOVI_BINARY_DIR) + "/sample-course";
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat s;
-    return stat(path.c_str(), &s) == 0;
-}
 
 long FileSize(const std::string& path)
 {
@@ -115,21 +101,14 @@ class ToviRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::getenv("DISPLAY"))
-            return;
-        if (FileExists(CourseCache() + "/.builder")) {
-            s_courseBuilt = true;
-            return;
-        }
-        const std::string command =
-            "sh '" + std::string(TOVI_SOURCE_DIR) + "/tools/sample-course/build.sh' '" + CourseCache() + "'";
-        s_courseBuilt = std::system(command.c_str()) == 0;
+        if (std::getenv("DISPLAY"))
+            s_courseBuilt = programrun::EnsureCourse();
     }
 
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
+            GTEST_SKIP() << "no X display (CTest runs this under an X server of its own)";
         if (!HaveTool("xdotool") || !HaveTool("import") || !HaveTool("convert") || !HaveTool("sox"))
             GTEST_SKIP() << "xdotool, ImageMagick or sox is missing";
         ASSERT_TRUE(s_courseBuilt) << "the sample course could not be built";
@@ -160,10 +139,7 @@ protected:
     void TearDown() override
     {
         for (pid_t& pid : m_pids)
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
+            programrun::Kill(pid);
         if (!m_dir.empty() && !HasFailure())
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
@@ -177,33 +153,14 @@ protected:
     // Starts a copy of the program in the profile folder of the level; its index.
     size_t Launch(int level)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("TOVI_", 0) == 0 || entry.rfind("SDL_", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        env.push_back("TOVI_DRIVES=" + m_drives);
-        env.push_back("TOVI_TRACE_FILE=" + m_dir + "/trace.txt");
-        env.push_back("TOVI_REGISTRY_ROOT=" + m_dir + "/registry");
-        env.push_back("TOVI_AUDIO_MIXER=software");
-        env.push_back("XDG_RUNTIME_DIR=" + m_dir + "/run");
-        env.push_back("SDL_AUDIODRIVER=disk");
-        env.push_back("SDL_DISKAUDIOFILE=" + m_dir + "/audio" + std::to_string(m_pids.size()) + ".raw");
-        env.push_back("SDL_DISKAUDIOFILEIN=/dev/null");
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string program = m_dir + "/program/tovi";
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, Profile(level).c_str());
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const std::vector<std::string> env = programrun::Environment(
+            {"TOVI_", "SDL_", "XDG_RUNTIME_DIR="},
+            {"TOVI_DRIVES=" + m_drives, "TOVI_TRACE_FILE=" + m_dir + "/trace.txt",
+             "TOVI_REGISTRY_ROOT=" + m_dir + "/registry", "TOVI_AUDIO_MIXER=software", "XDG_RUNTIME_DIR=" + m_dir + "/run",
+             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + m_dir + "/audio" + std::to_string(m_pids.size()) + ".raw",
+             "SDL_DISKAUDIOFILEIN=/dev/null"});
+        const pid_t pid = programrun::Spawn(m_dir + "/program/tovi", Profile(level), env);
+        EXPECT_GT(pid, 0);
         m_pids.push_back(pid);
         return m_pids.size() - 1;
     }
@@ -260,41 +217,11 @@ protected:
 
     bool Geometry(const std::string& id, xserver::Geometry& g)
     {
-        std::istringstream lines(Shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null"));
-        std::string line;
-        bool any = false;
-        while (std::getline(lines, line)) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos)
-                continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::atoi(line.c_str() + eq + 1);
-            if (key == "X")
-                g.x = value, any = true;
-            else if (key == "Y")
-                g.y = value;
-            else if (key == "WIDTH")
-                g.width = value;
-            else if (key == "HEIGHT")
-                g.height = value;
-        }
-        return any;
+        return xserver::ParseGeometry(Shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null"), g);
     }
 
     // Waits for a copy to end: its exit code, or -1 while it runs.
-    int WaitForEnd(size_t which, int seconds)
-    {
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_pids[which], &status, WNOHANG) == m_pids[which]) {
-                m_pids[which] = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
+    int WaitForEnd(size_t which, int seconds) { return programrun::WaitForExit(m_pids[which], seconds); }
 
     // With TOVI_E2E_SHOTS naming a folder, every grab is kept there as a picture of the
     // program's window, for a look at what the run showed.
