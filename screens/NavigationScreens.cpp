@@ -12,47 +12,18 @@
 
 namespace {
 
-CScreen* MakeIntroduction(CScreen* owner, int kind, CString name, CString text)
+// A screen made from (owner, kind, name); the fourth text is not used.
+template <class T>
+CScreen* Make(CScreen* owner, int kind, CString name, CString text)
 {
     (void)text;
-    return new CIntroduction(owner, kind, name);
-}
-
-CScreen* MakeIdentification(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new CIdentification(owner, kind, name);
+    return new T(owner, kind, name);
 }
 
 // The fourth text is the video's path.
 CScreen* MakeCredits(CScreen* owner, int kind, CString name, CString text)
 {
     return new CCredits(owner, kind, name, text);
-}
-
-CScreen* MakeHome(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new CHome(owner, kind, name);
-}
-
-CScreen* MakeExerciseMenu(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new CExerciseMenu(owner, kind, name);
-}
-
-CScreen* MakeSummary(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new CSummary(owner, kind, name);
-}
-
-// The gauge loads itself as it is built.
-CScreen* MakeJauge(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new CJauge(owner, kind, name);
 }
 
 CWnd* MakeQuitWindow(CScreen* parent)
@@ -82,13 +53,14 @@ int GetIntroductionState(CScreen* screen)
 
 void RegisterNavigationScreens()
 {
-    RegisterScreenClass("introduction", &MakeIntroduction);
-    RegisterScreenClass("identification", &MakeIdentification);
-    RegisterScreenClass("home", &MakeHome);
+    RegisterScreenClass("introduction", &Make<CIntroduction>);
+    RegisterScreenClass("identification", &Make<CIdentification>);
+    RegisterScreenClass("home", &Make<CHome>);
     RegisterScreenClass("Credits", &MakeCredits);
-    RegisterScreenClass("exercise", &MakeExerciseMenu);
-    RegisterScreenClass("summary", &MakeSummary);
-    RegisterScreenClass("Jauge", &MakeJauge);
+    RegisterScreenClass("exercise", &Make<CExerciseMenu>);
+    RegisterScreenClass("summary", &Make<CSummary>);
+    // The gauge loads itself as it is built.
+    RegisterScreenClass("Jauge", &Make<CJauge>);
 
     ScreenClassHooks hooks = {};
     hooks.makeQuitWindow = &MakeQuitWindow;
