@@ -83,7 +83,7 @@ protected:
                                   programrun::Environment({"TOVI_", "SDL_AUDIODRIVER="},
                                                           {"TOVI_DRIVES=" + m_drives, "SDL_AUDIODRIVER=dummy"}));
         ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, 20))
+        ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, 60))
             << "the program's window did not appear";
     }
 

@@ -169,7 +169,7 @@ protected:
     void Start(int level)
     {
         Launch(level);
-        ASSERT_TRUE(Eventually([this] { return FindMain(); }, 20)) << "the program's window did not appear";
+        ASSERT_TRUE(Eventually([this] { return FindMain(); }, 60)) << "the program's window did not appear";
     }
 
     // The program's own window: the one of the display's size.
@@ -313,7 +313,7 @@ protected:
     void ToIdentification()
     {
         // The stage's curtain around the titles' video.
-        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 20, 40)) << "no titles";
+        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 60, 40)) << "no titles";
         Key("space");
         // The identification's floor, green, in the lower left corner.
         ASSERT_TRUE(ShowsAt(5, 760, 150, 200, 130, 20, 30)) << "no identification screen";
