@@ -168,10 +168,7 @@ void CChangeCD::Ask(int disc)
     m_pSavedScreen = nullptr;
     BlurScreen(false);
 
-    m_pSavedScreen = new CDirectDrawSurface();
-    m_pSavedScreen->Create(GetScreenWidth(), GetScreenHeight(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY,
-                           DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT);
-    m_pSavedScreen->BltFast(0, 0, GetBackBuffer(), nullptr, DDBLTFAST_WAIT);
+    m_pSavedScreen = CopyBackBuffer();
 
     CDirectDraw::SelectBackBuffer();
     m_pPromptImage->Draw(-1, -1, 0);
@@ -260,14 +257,7 @@ void CChangeCD::Close()
 {
     CCursor::Hide();
     Deactivate();
-    if (m_pSavedScreen && GetBackBuffer()) {
-        CDirectDraw::SelectBackBuffer();
-        GetBackBuffer()->BltFast(0, 0, m_pSavedScreen, nullptr, DDBLTFAST_WAIT);
-        CDirectDraw::SelectPrimary();
-        CDirectDraw::TransitionRect(8, 100, nullptr, 0, 0);
-    }
-    delete m_pSavedScreen;
-    m_pSavedScreen = nullptr;
+    RestoreBackBuffer(m_pSavedScreen);
     if (m_pOwnerScreen)
         m_pOwnerScreen->Invalidate(TRUE);
 }

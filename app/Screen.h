@@ -76,6 +76,20 @@ typedef CMap<WORD, WORD, CButtonAction*, CButtonAction*> CButtonActionMap;
 typedef CMap<WORD, WORD, CButtonActionMap*, CButtonActionMap*> CButtonEventMap;
 typedef CMap<CString, LPCSTR, PFN_COMMANDHANDLER, PFN_COMMANDHANDLER> CCommandMap;
 
+// Every button of a map, in the map's order.
+template <class F>
+void ForEachButton(CScreenButtonMap& buttons, F f)
+{
+    POSITION position = buttons.GetStartPosition();
+    while (position) {
+        WORD id = 0;
+        CImageButton* button = nullptr;
+        buttons.GetNextAssoc(position, id, button);
+        if (button)
+            f(button);
+    }
+}
+
 class CScreen : public CWnd, public CScreenHost {
     DECLARE_DYNAMIC(CScreen)
 public:

@@ -26,20 +26,6 @@ const UINT kAnimationPeriod = 100;
 const UINT kBackgroundPeriod = 1000;
 const UINT kBackgroundResolution = 100;
 
-// Every button of a map, in the map's order.
-template <class F>
-void ForEachButton(CScreenButtonMap& buttons, F f)
-{
-    POSITION position = buttons.GetStartPosition();
-    while (position) {
-        WORD id = 0;
-        CImageButton* button = nullptr;
-        buttons.GetNextAssoc(position, id, button);
-        if (button)
-            f(button);
-    }
-}
-
 }  // namespace
 
 BOOL CScreen::Start()

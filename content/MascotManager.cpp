@@ -117,6 +117,11 @@ void CMascotManager::SetScreenHooks(const MascotScreenHooks* hooks)
     s_hooks = hooks ? *hooks : MascotScreenHooks{nullptr, nullptr};
 }
 
+MascotScreenHooks CMascotManager::GetScreenHooks()
+{
+    return s_hooks;
+}
+
 void CMascotManager::Start(int level)
 {
     m_level = level;

@@ -70,6 +70,7 @@ public:
     CMascotManager& operator=(const CMascotManager&) = delete;
 
     static void SetScreenHooks(const MascotScreenHooks* hooks);
+    static MascotScreenHooks GetScreenHooks();
 
     // Once, at start-up, after the progress object is reset.
     void Start(int level);

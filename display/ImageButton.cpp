@@ -331,6 +331,17 @@ CRect CImageButton::GetWindowRectInParent() const
     return r;
 }
 
+void CImageButton::FollowWindow()
+{
+    if (!m_hWnd)
+        return;
+    const CRect r = GetWindowRectInParent();
+    CPoint design = r.TopLeft();
+    UnscalePoint(&design);
+    m_designRect = CRect(design, m_designRect.Size());
+    m_screenRect = CRect(r.TopLeft(), m_screenRect.Size());
+}
+
 void CImageButton::SetX(int x, int, int, BOOL)
 {
     if (!m_hWnd)

@@ -88,6 +88,10 @@ public:
     // over it and puts the result back.
     void DrawBitmapOver(ImgBitmap* bitmap);
 
+    // The picture is drawn, and the button's rectangles lie, where the window now stands
+    // (a panorama moves a plain button's window by SetX and SetY).
+    void FollowWindow();
+
     virtual CAnimation* GetAnimation();
     virtual void SetX(int x, int dx, int wrap, BOOL absolute);
     virtual void SetY(int y, int dy, int wrap, BOOL absolute);

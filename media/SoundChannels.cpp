@@ -112,6 +112,11 @@ void SetButtonStateHandler(PFN_SHOWBUTTONSTATE handler)
     s_showButtonState = handler;
 }
 
+PFN_SHOWBUTTONSTATE GetButtonStateHandler()
+{
+    return s_showButtonState;
+}
+
 // Effects
 
 int PlaySoundEffect(CString name, BOOL loop, int volumeLevel)

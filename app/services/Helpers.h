@@ -11,3 +11,13 @@ bool IsFile(const char* path);
 
 // The current directory without a trailing backslash (a drive root gives "C:").
 void GetCurrentDirectoryPath(CString& out);
+
+// Deletes every object of a vector or list of object pointers, first to last, through
+// its virtual destructor, and empties the container.
+template <class Container>
+void DeleteAll(Container& objects)
+{
+    for (auto* object : objects)
+        delete object;
+    objects.clear();
+}

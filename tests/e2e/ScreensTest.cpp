@@ -1,4 +1,4 @@
-// The screen framework end to end (CTest runs this program under xvfb-run): tovi_screens
+// The screen framework end to end (CTest runs this program under an X server of its own): tovi_screens
 // runs on the real SDL backend over a copy of the sample course; xdotool moves the
 // pointer, clicks and types; what the window shows is read back from the X server with
 // ImageMagick's import and compared with the course's own pictures, read by ImageMagick
@@ -244,10 +244,11 @@ TEST_F(ScreensEndToEnd, AWordZoneShowsItsCardThenClears)
     // bottom: (750, 496) to (962, 758).
     ClickAt(750, 510);
     ASSERT_TRUE(Until([this] { return Shows(750 + 106, 496 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }, 5));
-    // The word's name in black in the card's text area.
-    EXPECT_GT(Count(750 + 18, 496 + 172, 750 + 194, 496 + 244,
-                    [](const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }),
-              20);
+    // The word's name in black in the card's text area, written just after the card.
+    EXPECT_TRUE(Until([this] {
+        return Count(750 + 18, 496 + 172, 750 + 194, 496 + 244,
+                     [](const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }) > 20;
+    }, 3));
     ASSERT_TRUE(Until([this] { return Shows(900, 600, "C/Tovi/Home/bedroom/_Image/bedroom.png", 900, 600); }, 6));
     // Outside every zone nothing comes.
     ClickAt(500, 60);
