@@ -95,6 +95,7 @@ struct WindowTimer {
 
 struct Queue {
     std::thread::id thread;
+    DWORD threadId = 0;  // GetCurrentThreadId of that thread
     bool alive = true;
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
@@ -155,6 +156,8 @@ bool HandleIncoming(Queue& queue, Guard& lock);
 // Sends with the lock released; cross-thread when the window's thread is another one.
 LRESULT Send(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallProc(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
+// Never, as a deadline of the waits below.
+constexpr ULONGLONG kNoDeadline = ~0ull;
 // Returns once the calling thread has a message to retrieve, or 'stop' holds (checked under
 // the lock; whoever makes it hold wakes the thread's queue).
 void WaitForMessageOr(const std::function<bool()>& stop);

@@ -93,17 +93,34 @@ bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, 
     return TakeDueTimer(queue, message, filter, first, last, remove);
 }
 
-void WaitForWork(Queue& queue, Guard& lock)
+// The one place where a thread of this layer blocks for messages. It returns when someone
+// wakes the queue (a post, a send, an answer, input, a clock move), when a window timer falls
+// due (unless the caller waits for an answer only) or at the deadline (the layer's clock);
+// callers look again and wait once more when they must.
+void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bool timers = true)
 {
-    const ULONGLONG due = NextTimerDue(queue);
-    if (UsesHeadlessClock() || due == ~0ull) {
+    const ULONGLONG until = std::min(timers ? NextTimerDue(queue) : kNoDeadline, deadline);
+    if (UsesHeadlessClock() || until == kNoDeadline) {
         // The headless clock only moves when a test moves it, and that wakes every queue.
         queue.wake.wait(lock);
         return;
     }
     const ULONGLONG now = Now();
-    if (due > now)
-        queue.wake.wait_for(lock, std::chrono::milliseconds(due - now));
+    if (until > now)
+        queue.wake.wait_for(lock, std::chrono::milliseconds(until - now));
+}
+
+// Waits until a message can be retrieved (true) or the deadline passes (false).
+bool WaitForMessageUntil(Queue& queue, Guard& lock, ULONGLONG deadline)
+{
+    for (;;) {
+        MSG message;
+        if (Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE))
+            return true;
+        if (deadline != kNoDeadline && Now() >= deadline)
+            return false;
+        WaitForWork(queue, lock, deadline);
+    }
 }
 
 }  // namespace
@@ -118,6 +135,7 @@ QueueRef CurrentQueue()
     if (!t_queue.queue) {
         auto queue = std::make_shared<Queue>();
         queue->thread = std::this_thread::get_id();
+        queue->threadId = GetCurrentThreadId();
         t_queue.queue = queue;
         S().queues.push_back(queue);
     }
@@ -194,7 +212,7 @@ LRESULT Send(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam
     while (!sent->done) {
         if (HandleIncoming(*self, lock))
             continue;
-        self->wake.wait(lock);
+        WaitForWork(*self, lock, kNoDeadline, false);
     }
     return sent->result;
 }
@@ -252,6 +270,24 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!queue->alive)
         return FALSE;
     queue->posted.push_back(MSG{hwnd, message, wParam, lParam, DWORD(Now()), S().cursorPos});
+    queue->wake.notify_all();
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Guard lock(Mutex());
+    QueueRef queue = threadId == GetCurrentThreadId() ? CurrentQueue() : nullptr;
+    for (auto it = S().queues.begin(); !queue && it != S().queues.end(); ++it) {
+        QueueRef candidate = it->lock();
+        if (candidate && candidate->alive && candidate->threadId == threadId)
+            queue = candidate;
+    }
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    queue->posted.push_back(MSG{nullptr, message, wParam, lParam, DWORD(Now()), S().cursorPos});
     queue->wake.notify_all();
     return TRUE;
 }
@@ -390,4 +426,38 @@ UINT RegisterWindowMessageA(LPCSTR name)
     (*byName)[key] = number;
     (*byNumber)[number] = key;
     return number;
+}
+
+BOOL WaitMessage()
+{
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    WaitForMessageUntil(*queue, lock, kNoDeadline);
+    return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD)
+{
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    const ULONGLONG deadline = milliseconds == INFINITE ? kNoDeadline : Now() + milliseconds;
+    return WaitForMessageUntil(*queue, lock, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+int PumpWaitingMessage()
+{
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        return PUMP_IDLE;
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(int(message.wParam));
+        return PUMP_QUIT;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return PUMP_DISPATCHED;
 }

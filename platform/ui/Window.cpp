@@ -1000,6 +1000,28 @@ HWND GetParent(HWND hwnd)
     return window->owner ? window->owner->handle : nullptr;
 }
 
+HWND GetDlgItem(HWND parent, int id)
+{
+    Guard lock(Mutex());
+    Window* window = FindOrFail(parent);
+    if (!window)
+        return nullptr;
+    for (Window* child : window->children)
+        if (!child->dead && int(child->id) == id)
+            return child->handle;
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Guard lock(Mutex());
+    Window* window = FindOrFail(hwnd);
+    if (!window || !window->IsChild())
+        return 0;
+    return int(window->id);
+}
+
 BOOL IsChild(HWND parent, HWND hwnd)
 {
     Guard lock(Mutex());

@@ -156,6 +156,12 @@ DWORD SetClassLongA(HWND window, int index, LONG value);
 // The tree. GetParent gives a child's parent and a top-level window's owner.
 HWND GetParent(HWND window);
 BOOL IsChild(HWND parent, HWND window);
+// Control ids: GetDlgItem finds the direct child with that id (the topmost when several
+// share it; null and ERROR_CONTROL_ID_NOT_FOUND when none); GetDlgCtrlID gives a child
+// window's id, 0 for a top-level window.
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND window);
 
 // Walking the tree in z-order, topmost first. The desktop window's children are the
 // top-level windows; its handle serves as a starting point of GetWindow only. GW_CHILD gives
