@@ -10,6 +10,8 @@
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
 
+CDC* (*CWnd::s_dcFromHandle)(HDC) = nullptr;
+
 const CWnd CWnd::wndTop(HWND_TOP);
 const CWnd CWnd::wndBottom(HWND_BOTTOM);
 const CWnd CWnd::wndTopMost(HWND_TOPMOST);
@@ -84,6 +86,16 @@ LPCTSTR DefaultClass()
 }
 
 }  // namespace
+
+// The control's object, when the control is a child of this window and has one, gets the
+// notification first.
+BOOL CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (!child || child == m_hWnd || ::GetParent(child) != m_hWnd)
+        return FALSE;
+    CWnd* control = FromHandlePermanent(child);
+    return control && control->OnChildNotify(message, wParam, lParam, result);
+}
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -198,6 +210,7 @@ BOOL CWnd::SubclassWindow(HWND window)
     const WNDPROC old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     m_pfnSuper = old == &AfxWndProc ? nullptr : old;
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -315,7 +328,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_DESTROY: OnDestroy(); return TRUE;
     case WM_NCDESTROY: OnNcDestroy(); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
-    case WM_ERASEBKGND: *result = OnEraseBkgnd(nullptr); return TRUE;
+    case WM_ERASEBKGND:
+        *result = OnEraseBkgnd(wParam && s_dcFromHandle ? s_dcFromHandle(reinterpret_cast<HDC>(wParam)) : nullptr);
+        return TRUE;
     case WM_TIMER: OnTimer(UINT_PTR(wParam)); return TRUE;
     case WM_MOUSEMOVE: OnMouseMove(flags, point); return TRUE;
     case WM_LBUTTONDOWN: OnLButtonDown(flags, point); return TRUE;
@@ -336,7 +351,30 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
+    case WM_SIZE: OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_SIZING:
+        OnSizing(UINT(wParam), reinterpret_cast<LPRECT>(lParam));
+        *result = TRUE;
+        return TRUE;
+    case WM_ENABLE: OnEnable(BOOL(wParam)); return TRUE;
+    case WM_NCHITTEST: *result = OnNcHitTest(point); return TRUE;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
+    case WM_DRAWITEM:
+        if (lParam && ReflectToChild(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem, message, wParam, lParam,
+                                     result))
+            return TRUE;
+        OnDrawItem(int(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        *result = TRUE;
+        return TRUE;
+    case WM_NOTIFY: {
+        if (lParam && ReflectToChild(reinterpret_cast<LPNMHDR>(lParam)->hwndFrom, message, wParam, lParam, result))
+            return TRUE;
+        return OnNotify(wParam, lParam, result);
+    }
     case WM_COMMAND:
+        // A control's notification goes back to the control first.
+        if (lParam && ReflectToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, result))
+            return TRUE;
         if (OnCommand(wParam, lParam)) {
             *result = 1;
             return TRUE;
@@ -350,6 +388,69 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM, LPARAM)
 {
     return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* message)
+{
+    for (HWND hwnd = message ? message->hwnd : nullptr; hwnd; hwnd = ::GetParent(hwnd)) {
+        if (CWnd* wnd = FromHandlePermanent(hwnd)) {
+            const std::shared_ptr<bool> alive = wnd->m_alive;
+            if (wnd->PreTranslateMessage(message))
+                return TRUE;
+            if (!*alive)
+                return TRUE;  // the object went away while it looked at the message
+        }
+        if (hwnd == stop)
+            break;
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+
+void CWnd::OnSizing(UINT, LPRECT)
+{
+    Default();
+}
+
+void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+
+LRESULT CWnd::OnNcHitTest(CPoint)
+{
+    return Default();
+}
+
+void CWnd::OnDropFiles(HDROP)
+{
+    Default();
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT)
+{
+    Default();
 }
 
 void CWnd::PostNcDestroy() {}

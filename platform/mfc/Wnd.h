@@ -24,6 +24,7 @@
 #include "platform/ui/User.h"
 
 class CDC;
+WIN_DECLARE_HANDLE(HDROP);
 
 // The procedure of every class registered through this file.
 LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,10 +92,24 @@ public:
     // Last call the object gets for its window, after WM_NCDESTROY; a class whose objects
     // live on the heap by themselves deletes itself here.
     virtual void PostNcDestroy();
+    // Called by SubclassWindow once the object owns the window, before its messages come
+    // here (a control changes its style to owner-drawn).
+    virtual void PreSubclassWindow();
+    // A message a loop took from the queue, offered to the window it is for and then to its
+    // parents up to the loop's own window (WalkPreTranslateTree) before it is dispatched;
+    // TRUE when it has been handled.
+    virtual BOOL PreTranslateMessage(MSG* message);
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
+    // A notification the parent got from this control (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM),
+    // handed back to the control first; TRUE when the control took it (with *result the
+    // parent's answer), so the parent's own handling does not run.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // WM_NOTIFY; TRUE when handled with the answer in *result.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // Handlers. lParam's points are client coordinates; key handlers get the repeat count
-    // (low word of lParam) and the flags (high word). There are no window device contexts in
-    // this layer: OnEraseBkgnd gets null.
+    // (low word of lParam) and the flags (high word). OnEraseBkgnd gets the object of the DC
+    // the message carries (see s_dcFromHandle), or null.
     virtual int OnCreate(LPCREATESTRUCT createStruct);
     virtual void OnDestroy();
     virtual void OnNcDestroy();
@@ -116,6 +131,17 @@ public:
     virtual void OnSetFocus(CWnd* oldWindow);
     virtual void OnKillFocus(CWnd* newWindow);
     virtual void OnClose();
+    virtual void OnSize(UINT type, int width, int height);
+    // The proposed window rectangle (desktop coordinates) may be changed in place.
+    virtual void OnSizing(UINT edge, LPRECT rect);
+    virtual void OnEnable(BOOL enable);
+    virtual LRESULT OnNcHitTest(CPoint point);
+    virtual void OnDropFiles(HDROP drop);
+    virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem);
+
+    // The layer that makes device contexts of windows gives the class library the object of
+    // a DC handle through this hook (null when no such layer is linked: handlers get null).
+    static CDC* (*s_dcFromHandle)(HDC dc);
 
     // Window operations, as the platform/ui functions of the same names.
     DWORD GetStyle() const { return DWORD(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
@@ -190,6 +216,7 @@ public:
 private:
     explicit CWnd(HWND placement);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool IsOwner() const;
 
     WNDPROC m_pfnSuper;  // the procedure before SubclassWindow, or null

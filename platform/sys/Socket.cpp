@@ -12,10 +12,8 @@ IMPLEMENT_DYNAMIC(CSocket, CObject)
 
 namespace {
 
-// Long enough not to spin, short enough that paint and the hook's toolkit stay lively.
+// Long enough not to spin, short enough that paint and the toolkit's events stay lively.
 const int kSliceMilliseconds = 15;
-
-std::atomic<PFN_SOCKET_IDLE_HOOK> g_idleHook{nullptr};
 
 int Fail(int error)
 {
@@ -36,11 +34,6 @@ BOOL AfxSocketInit(WSADATA* data)
     if (data)
         *data = s_data;
     return TRUE;
-}
-
-void SetSocketIdleHook(PFN_SOCKET_IDLE_HOOK hook)
-{
-    g_idleHook.store(hook);
 }
 
 CSocket::CSocket() : m_hSocket(INVALID_SOCKET), m_blocking(FALSE), m_cancelled(false) {}
@@ -159,11 +152,12 @@ BOOL CSocket::WaitReady(bool forReading, DWORD timeOut)
         if (ready > 0)
             return TRUE;
 
+        // The layer's own wait, without waiting: it handles what other threads send and lets
+        // the dialog layer run its toolkit's events, so windows stay alive meanwhile.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
             OnMessagePending();
-        if (PFN_SOCKET_IDLE_HOOK hook = g_idleHook.load())
-            hook();
         // Cancelled, or closed by whatever ran meanwhile: the call is over.
         if (m_cancelled || m_hSocket == INVALID_SOCKET) {
             WSASetLastError(WSAEINTR);

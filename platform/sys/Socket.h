@@ -1,7 +1,8 @@
 // The class library's blocking socket. Its calls block the calling thread as far as the
 // caller can tell, but they wait in short slices; between two slices the thread's queue is
-// looked at (which also handles messages sent to the thread from others) and, when a
-// message waits there, OnMessagePending decides what to do with it. The class's own
+// looked at through the layer's message wait (which also handles messages sent to the
+// thread from others and the dialog layer's toolkit events) and, when a message waits
+// there, OnMessagePending decides what to do with it. The class's own
 // OnMessagePending dispatches paint messages only: input and everything else stays queued
 // for the caller's message loop. CancelBlockingCall, from OnMessagePending, makes the call
 // fail with WSAEINTR.
@@ -21,11 +22,6 @@
 
 // Starts the socket library for the process (once, version 1.1); FALSE when it cannot.
 BOOL AfxSocketInit(WSADATA* data = nullptr);
-
-// Runs on the waiting thread after every slice of a blocking call. The dialog layer hooks
-// its toolkit's pending events in here, so a window stays alive while its thread waits.
-typedef void (*PFN_SOCKET_IDLE_HOOK)();
-void SetSocketIdleHook(PFN_SOCKET_IDLE_HOOK hook);
 
 class CSocket : public CObject {
     DECLARE_DYNAMIC(CSocket)
@@ -60,7 +56,7 @@ public:
     SOCKET m_hSocket;
 
 protected:
-    // The result asks for idle processing; the idle hook runs after every slice anyway.
+    // The result asks for idle processing, which this layer has none of.
     virtual BOOL OnMessagePending();
 
 private:

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/ui/Core.h"
+#include "platform/ui/Hooks.h"
 #include "platform/ui/Input.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel.h"
@@ -57,6 +58,9 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder t_queue;
+// The calling thread's wait hook: a copy, so that the caller's record need not outlive it.
+thread_local MESSAGEWAITHOOK t_waitHookRecord{};
+thread_local const MESSAGEWAITHOOK* t_waitHook = nullptr;
 
 bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, UINT last, UINT flags)
 {
@@ -100,6 +104,18 @@ bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, 
 void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bool timers = true)
 {
     const ULONGLONG until = std::min(timers ? NextTimerDue(queue) : kNoDeadline, deadline);
+    if (const MESSAGEWAITHOOK* hook = t_waitHook) {
+        // Another event loop runs while the thread waits; 'wake' ends its turn.
+        DWORD milliseconds = INFINITE;
+        if (!UsesHeadlessClock() && until != kNoDeadline) {
+            const ULONGLONG now = Now();
+            milliseconds = until > now ? DWORD(std::min<ULONGLONG>(until - now, 0x7FFFFFFF)) : 0;
+        }
+        lock.unlock();
+        hook->wait(hook->context, milliseconds);
+        lock.lock();
+        return;
+    }
     if (UsesHeadlessClock() || until == kNoDeadline) {
         // The headless clock only moves when a test moves it, and that wakes every queue.
         queue.wake.wait(lock);
@@ -124,6 +140,15 @@ bool WaitForMessageUntil(Queue& queue, Guard& lock, ULONGLONG deadline)
 }
 
 }  // namespace
+
+std::atomic<WINDOWCHANGEHOOK> g_changeHook{nullptr};
+
+void WindowChanged(HWND window)
+{
+    if (WINDOWCHANGEHOOK hook = g_changeHook.load())
+        if (window)
+            hook(window);
+}
 
 QueueRef CurrentQueueIfAny()
 {
@@ -252,6 +277,27 @@ void PurgeWindowMessages(Queue& queue, HWND window)
 }  // namespace ui
 
 using namespace ui;
+
+void SetWindowChangeHook(WINDOWCHANGEHOOK hook)
+{
+    g_changeHook = hook;
+}
+
+void SetMessageWaitHook(const MESSAGEWAITHOOK* hook)
+{
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    if (hook) {
+        t_waitHookRecord = *hook;
+        t_waitHook = &t_waitHookRecord;
+        queue->wake.hookWake = t_waitHookRecord.wake;
+        queue->wake.hookContext = t_waitHookRecord.context;
+    } else {
+        t_waitHook = nullptr;
+        queue->wake.hookWake = nullptr;
+        queue->wake.hookContext = nullptr;
+    }
+}
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

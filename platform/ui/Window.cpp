@@ -922,9 +922,17 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    return window ? SetLongLocked(window, index, sizeof(LONG_PTR), value) : 0;
+    LONG_PTR previous;
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return 0;
+        previous = SetLongLocked(window, index, sizeof(LONG_PTR), value);
+    }
+    if (index == GWL_STYLE || index == GWL_EXSTYLE)
+        WindowChanged(hwnd);
+    return previous;
 }
 
 LONG GetWindowLongA(HWND hwnd, int index)
@@ -943,17 +951,22 @@ LONG GetWindowLongA(HWND hwnd, int index)
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    if (!window)
-        return 0;
-    if (index == GWLP_WNDPROC || index == GWLP_HINSTANCE) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+    LONG previous;
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return 0;
+        if (index == GWLP_WNDPROC || index == GWLP_HINSTANCE) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        if (index != GWL_STYLE && index != GWL_EXSTYLE)
+            return LONG(SetLongLocked(window, index, sizeof(LONG), value));
+        previous = LONG(SetLongLocked(window, index, sizeof(LONG), LONG_PTR(DWORD(value))));
     }
-    if (index == GWL_STYLE || index == GWL_EXSTYLE)
-        return LONG(SetLongLocked(window, index, sizeof(LONG), LONG_PTR(DWORD(value))));
-    return LONG(SetLongLocked(window, index, sizeof(LONG), value));
+    WindowChanged(hwnd);
+    return previous;
 }
 
 ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
@@ -1070,11 +1083,14 @@ HWND GetWindow(HWND hwnd, UINT command)
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    if (!window)
-        return FALSE;
-    window->title = text ? text : "";
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return FALSE;
+        window->title = text ? text : "";
+    }
+    WindowChanged(hwnd);
     return TRUE;
 }
 
@@ -1135,6 +1151,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         FinishHide(window.get(), afterHide);
     else if (activate)
         Activate(window, true);
+    WindowChanged(hwnd);
     return wasVisible ? TRUE : FALSE;
 }
 
@@ -1175,6 +1192,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             SetFocus(nullptr);
     }
     Send(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    WindowChanged(hwnd);
     return wasDisabled;
 }
 
@@ -1246,6 +1264,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         FinishHide(window.get(), afterHide);
     if (activate)
         Activate(window, (flags & SWP_NOZORDER) != 0);
+    WindowChanged(hwnd);
     return TRUE;
 }
 
@@ -1394,6 +1413,9 @@ HWND SetFocus(HWND hwnd)
         Send(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
     if (target)
         Send(target, WM_SETFOCUS, WPARAM(previous ? previous->handle : nullptr), 0);
+    if (previous)
+        WindowChanged(previous->handle);
+    WindowChanged(hwnd);
     return previous ? previous->handle : nullptr;
 }
 

@@ -35,11 +35,7 @@ protected:
         HeadlessReset();
         ASSERT_TRUE(AfxSocketInit());
     }
-    void TearDown() override
-    {
-        SetSocketIdleHook(nullptr);
-        HeadlessReset();
-    }
+    void TearDown() override { HeadlessReset(); }
 };
 
 // Cancels its blocking call when the thread's queue holds a given posted message.
@@ -121,10 +117,10 @@ TEST_F(CSocketTest, WaitingServesPaintAndLeavesOtherMessagesQueued)
         DispatchMessageA(&msg);
     g_paints = 0;
 
+    // The server answers only once the paint went through the waiting socket.
     tcptest::Server server;
-    std::atomic<bool> answer{false};
     server.Serve([&](tcptest::Connection& c) {
-        while (!answer)
+        while (g_paints == 0)
             std::this_thread::yield();
         c.Send("ok");
     });
@@ -134,20 +130,9 @@ TEST_F(CSocketTest, WaitingServesPaintAndLeavesOtherMessagesQueued)
 
     InvalidateRect(window, nullptr, FALSE);
     PostMessageA(window, WM_USER + 7, 1, 2);
-    std::atomic<int> idles{0};
-    static std::atomic<int>* s_idles;
-    s_idles = &idles;
-    static std::atomic<bool>* s_answer;
-    s_answer = &answer;
-    // The hook runs between slices; once it has seen the paint go through, the server answers.
-    SetSocketIdleHook([] {
-        if (++*s_idles >= 2 && g_paints > 0)
-            *s_answer = true;
-    });
     char buffer[8];
     EXPECT_EQ(s.Receive(buffer, sizeof buffer), 2);
     EXPECT_EQ(g_paints.load(), 1);
-    EXPECT_GE(idles.load(), 2);
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, UINT(WM_USER + 7));
     DestroyWindow(window);

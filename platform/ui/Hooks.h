@@ -1,0 +1,23 @@
+// Hooks for a layer that shows windows of this tree in another window system (the dialog
+// programs' GTK windows) and runs that system's event loop on the same thread.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+// Called after a window's text, visibility, enabled state, position, size, z-order, style or
+// focus changed, on the thread that changed it and with no lock of the layer held. A window
+// that loses the focus and the one that gains it are both named.
+typedef void (*WINDOWCHANGEHOOK)(HWND window);
+void SetWindowChangeHook(WINDOWCHANGEHOOK hook);
+
+// While the calling thread waits for messages (GetMessage, WaitMessage, the timed waits, a
+// SendMessage waiting for its answer, a message box's loop) it calls 'wait' instead of
+// blocking: 'wait' runs the other event loop and returns when 'wake' was called (from any
+// thread, before or during the wait) or after 'milliseconds' (INFINITE: no time-out). The
+// layer calls 'wake' whenever it would wake the thread. Null removes the hook.
+struct MESSAGEWAITHOOK {
+    void (*wait)(void* context, DWORD milliseconds);
+    void (*wake)(void* context);
+    void* context;
+};
+void SetMessageWaitHook(const MESSAGEWAITHOOK* hook);
