@@ -20,7 +20,7 @@ DWORD CounterLow()
 
 DWORD TimeStampLow()
 {
-    return DWORD(__rdtsc() & 0xFFFFFFFFu);
+    return DWORD(ReadTimeStampCounter() & 0xFFFFFFFFu);
 }
 
 // The frequency's low 32 bits, or 0 without a performance counter.
@@ -175,7 +175,7 @@ WORD GetCpuFamily()
     if (!HasCpuid())
         return WORD(CpuFamilyFromFlags());
     int registers[4];
-    __cpuid(registers, 1);
+    CpuidLeaf(registers, 1);
     return WORD((DWORD(registers[0]) >> 8) & 0xF);
 }
 
@@ -184,7 +184,7 @@ DWORD GetCpuFeatures()
     if (!HasCpuid())
         return 0;
     int registers[4];
-    __cpuid(registers, 1);
+    CpuidLeaf(registers, 1);
     return DWORD(registers[3]);
 }
 

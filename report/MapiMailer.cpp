@@ -204,9 +204,9 @@ bool CMapiMailer::Send(FLAGS flags)
     while (owner && GetParent(owner))
         owner = GetParent(owner);
     if (owner) {
+        EnableWindow(owner, FALSE);
         SetCapture(owner);
         SetFocus(nullptr);
-        EnableWindow(owner, FALSE);
     }
 
     ULONG result = m_sendMail(0, ULONG_PTR(owner), &m_message, flags | MAPI_LOGON_UI, 0);

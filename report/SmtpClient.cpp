@@ -23,18 +23,94 @@ const DWORD kCancelExitCode = 2;
 // start of the text and after every line feed).
 CString Transparent(LPCSTR text)
 {
-    std::string out;
-    bool lineStart = true;
-    for (const char* p = text; *p; ++p) {
-        if (lineStart && *p == '.')
-            out += '.';
-        out += *p;
-        lineStart = *p == '\n';
+    const size_t length = std::strlen(text);
+    const char* const end = text + length;
+    // Periods are few: look for them, not for the line ends.
+    auto stuffed = [text](const char* period) { return period == text || period[-1] == '\n'; };
+    size_t extra = 0;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '.', size_t(end - p)))); ++p)
+        extra += stuffed(p) ? 1 : 0;
+    CString out;
+    char* to = out.GetBufferSetLength(int(length + extra));
+    const char* from = text;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '.', size_t(end - p)))); ++p) {
+        if (!stuffed(p))
+            continue;
+        std::memcpy(to, from, size_t(p - from));
+        to += p - from;
+        *to++ = '.';
+        from = p;
     }
-    return CString(out);
+    std::memcpy(to, from, size_t(end - from));
+    out.ReleaseBuffer(int(length + extra));
+    return out;
 }
 
 }  // namespace
+
+// The reply reader
+
+CSmtpReplyReader::CSmtpReplyReader()
+    : m_lineTooLong(false), m_firstLine(true), m_complete(false), m_code(0)
+{
+    m_reply[0] = '\0';
+}
+
+void CSmtpReplyReader::Begin()
+{
+    m_line.clear();
+    m_lineTooLong = false;
+    m_firstLine = true;
+    m_complete = false;
+    m_code = 0;
+    m_reply[0] = '\0';
+    Parse();
+}
+
+bool CSmtpReplyReader::Add(const char* data, int count)
+{
+    if (data && count > 0)
+        m_pending.append(data, size_t(count));
+    Parse();
+    return m_complete;
+}
+
+void CSmtpReplyReader::Parse()
+{
+    size_t used = 0;
+    while (!m_complete && used < m_pending.size()) {
+        size_t lf = m_pending.find('\n', used);
+        size_t end = lf == std::string::npos ? m_pending.size() : lf;
+        // Only the start of an overlong line is kept.
+        if (!m_lineTooLong) {
+            m_line.append(m_pending, used, end - used);
+            if (m_line.size() > sizeof m_reply) {
+                m_line.resize(sizeof m_reply);
+                m_lineTooLong = true;
+            }
+        }
+        used = lf == std::string::npos ? m_pending.size() : lf + 1;
+        if (lf == std::string::npos)
+            break;
+
+        if (!m_line.empty() && m_line.back() == '\r')
+            m_line.pop_back();
+        const size_t length = m_line.size() < sizeof m_reply - 1 ? m_line.size() : sizeof m_reply - 1;
+        std::memcpy(m_reply, m_line.data(), length);
+        m_reply[length] = '\0';
+        if (m_firstLine) {
+            // The leading digits of the first three characters ("25" reads 25).
+            m_code = 0;
+            for (size_t i = 0; i < 3 && i < length && m_reply[i] >= '0' && m_reply[i] <= '9'; ++i)
+                m_code = m_code * 10 + (m_reply[i] - '0');
+            m_firstLine = false;
+        }
+        m_complete = !(length >= 4 && m_reply[3] == '-');
+        m_line.clear();
+        m_lineTooLong = false;
+    }
+    m_pending.erase(0, used);
+}
 
 // The socket
 
@@ -99,7 +175,6 @@ CSmtpClient::CSmtpClient(BYTE* cancelFlag)
       m_holdCancel(false)
 {
     AfxSocketInit();
-    m_reply[0] = '\0';
 }
 
 CSmtpClient::~CSmtpClient()
@@ -169,6 +244,12 @@ bool CSmtpClient::SendText(const CString& text)
     return sent == text.GetLength();
 }
 
+void CSmtpClient::SetNoDelay(bool on)
+{
+    BOOL value = on ? TRUE : FALSE;
+    m_socket.SetSockOpt(TCP_NODELAY, &value, int(sizeof value), IPPROTO_TCP);
+}
+
 bool CSmtpClient::SetReceiveTimeOut()
 {
     DWORD timeOut = m_timeOut;
@@ -185,7 +266,7 @@ bool CSmtpClient::Connect(LPCSTR server, WORD port)
         Disconnect();
     m_server = server;
     m_port = port;
-    m_pending.Empty();
+    m_reader = CSmtpReplyReader();
 
     CheckCancel();
     m_socket.Close();
@@ -239,59 +320,19 @@ bool CSmtpClient::ReadReply(int expected, int error)
 {
     CheckCancel();
     m_lastError = 0;
-    // One reply may come in pieces and hold several lines ("NNN-" then "NNN "); its code is
-    // read from a terminated line, never from the raw receive buffer.
-    std::string line;
-    bool lineTooLong = false;
-    bool firstLine = true;
-    int code = 0;
-    for (;;) {
-        int lf = m_pending.Find('\n');
-        if (lf < 0) {
-            // Only the start of an overlong line is kept.
-            if (m_pending.GetLength() > 0) {
-                if (!lineTooLong) {
-                    line.append(m_pending.GetString(), size_t(m_pending.GetLength()));
-                    if (line.size() >= sizeof m_reply - 1) {
-                        line.resize(sizeof m_reply - 1);
-                        lineTooLong = true;
-                    }
-                }
-                m_pending.Empty();
-            }
-            char chunk[1024];
-            CheckCancel();
-            int received = m_socket.Receive(chunk, int(sizeof chunk));
-            CheckCancel();
-            if (received == SOCKET_ERROR)
-                return SetError(SMTP_ERR_RECEIVE);
-            if (received == 0)
-                return SetError(SMTP_ERR_CLOSED);
-            m_pending.Append(chunk, received);
-            continue;
-        }
-        if (!lineTooLong)
-            line.append(m_pending.GetString(), size_t(lf));
-        m_pending = m_pending.Mid(lf + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > sizeof m_reply - 1)
-            line.resize(sizeof m_reply - 1);
-        std::memcpy(m_reply, line.c_str(), line.size() + 1);
-
-        if (firstLine) {
-            char digits[4] = {0, 0, 0, 0};
-            std::memcpy(digits, m_reply, line.size() < 3 ? line.size() : 3);
-            code = std::atoi(digits);
-            firstLine = false;
-        }
-        bool continued = line.size() >= 4 && line[3] == '-';
-        if (!continued)
-            break;
-        line.clear();
-        lineTooLong = false;
+    m_reader.Begin();
+    while (!m_reader.IsComplete()) {
+        char chunk[1024];
+        CheckCancel();
+        int received = m_socket.Receive(chunk, int(sizeof chunk));
+        CheckCancel();
+        if (received == SOCKET_ERROR)
+            return SetError(SMTP_ERR_RECEIVE);
+        if (received == 0)
+            return SetError(SMTP_ERR_CLOSED);
+        m_reader.Add(chunk, received);
     }
-    if (WORD(code) != WORD(expected))
+    if (WORD(m_reader.GetCode()) != WORD(expected))
         return SetError(error);
     return true;
 }
@@ -330,6 +371,9 @@ bool CSmtpClient::SendMail(LPCSTR from, LPCSTR to, LPCSTR text)
     const int size = body.GetLength();
     Notify(SMTP_TEXT_SIZE, size);
     Notify(SMTP_SENDING_TEXT, 0);
+    // The chunks go out in full segments; the end marker after them goes at once, where it
+    // would otherwise wait for the server's delayed acknowledgement of the last piece.
+    SetNoDelay(false);
     int sent = 0;
     while (sent < size) {
         Notify(SMTP_PROGRESS, int(double(sent) * 100.0 / double(size)));
@@ -341,6 +385,7 @@ bool CSmtpClient::SendMail(LPCSTR from, LPCSTR to, LPCSTR text)
             return SetError(SMTP_ERR_SEND);
         sent += n;
     }
+    SetNoDelay(true);
     if (!SendText("\r\n.\r\n"))
         return SetError(SMTP_ERR_SEND);
     Notify(SMTP_AWAITING_REPLY, 0);

@@ -8,6 +8,8 @@
 // with exit code 2 and no report; the unwinding closes the connection without a goodbye.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc/String.h"
 #include "platform/sys/Socket.h"
 #include "platform/ui/Message.h"
@@ -61,6 +63,33 @@ typedef int (*PFN_SMTP_NOTIFY)(int code, int value);
 // receive, and the step fails with its error.
 #define SMTP_ABORT_MESSAGE (WM_USER + 1)
 
+// One server reply, read from the bytes as they arrive in whatever pieces: every line up to
+// the reply's last ("NNN " or "NNN", anything that is no "NNN-" continuation). Its code is
+// the first line's leading three digits, read from a terminated line.
+class CSmtpReplyReader {
+public:
+    CSmtpReplyReader();
+    // Starts the next reply; bytes that came after the last one count for it.
+    void Begin();
+    // Takes received bytes; true once the reply is complete. Bytes after it are kept.
+    bool Add(const char* data, int count);
+    bool IsComplete() const { return m_complete; }
+    int GetCode() const { return m_code; }
+    // The reply's last line so far, without its line end; at most 1023 characters.
+    LPCSTR GetLastLine() const { return m_reply; }
+
+private:
+    void Parse();
+
+    std::string m_pending;
+    std::string m_line;
+    bool m_lineTooLong;
+    bool m_firstLine;
+    bool m_complete;
+    int m_code;
+    char m_reply[1024];
+};
+
 class CSmtpSocket : public CSocket {
 public:
     CSmtpSocket();
@@ -107,7 +136,7 @@ public:
     WORD GetPort() const { return m_port; }
     DWORD GetTimeOut() const { return m_timeOut; }
     // The last line of the last reply read.
-    LPCSTR GetReply() const { return m_reply; }
+    LPCSTR GetReply() const { return m_reader.GetLastLine(); }
 
 protected:
     // Reads one reply (every line up to its last, "NNN " or "NNN"); its code is the first
@@ -121,12 +150,13 @@ private:
     void CheckCancel();
     void Notify(int code, int value);
     bool SendText(const CString& text);
+    void SetNoDelay(bool on);
 
     CString m_server;
     WORD m_port;
     BYTE m_connected;
     CSmtpSocket m_socket;
-    char m_reply[1024];
+    CSmtpReplyReader m_reader;
     int m_lastError;
     CWnd* m_notifyWindow;
     PFN_SMTP_NOTIFY m_notifyCallback;
@@ -135,6 +165,4 @@ private:
 
     // Set while the destructor runs: no check point ends the thread there.
     bool m_holdCancel;
-    // Bytes received after the reply just read, kept for the next one.
-    CString m_pending;
 };

@@ -18,7 +18,7 @@ struct Registers {
 Registers Cpuid(DWORD leaf)
 {
     int values[4];
-    __cpuid(values, int(leaf));
+    CpuidLeaf(values, int(leaf));
     Registers r;
     r.eax = DWORD(values[0]);
     r.ebx = DWORD(values[1]);

@@ -70,7 +70,9 @@ void CSysInfoCollector::ComputeSoundMapperLines(CStringList& lines)
     registry.EnumValues(names);
     for (int i = 0; i < names.GetSize(); ++i) {
         CString text;
-        if (registry.QueryString(names[i], text))
+        // A number read as text would put its raw bytes into the report.
+        if (registry.QueryString(names[i], text) &&
+            (registry.GetLastType() == REG_SZ || registry.GetLastType() == REG_EXPAND_SZ))
             lines.AddTail(names[i] + " = " + text);
     }
 }

@@ -281,7 +281,10 @@ void CSysInfoCollector::ComputeUserIdLines(CStringList& lines)
         computer[0] = '\0';
     lines.AddTail(CString("User name : ") + user);
     lines.AddTail(CString("Computer name : ") + computer);
-    lines.AddTail("Windows Directory : " + GetWindowsDir());
+    char windows[MAX_PATH] = "";
+    if (GetWindowsDirectoryA(windows, sizeof windows) >= sizeof windows)
+        windows[0] = '\0';
+    lines.AddTail(CString("Windows Directory : ") + windows);
 }
 
 void CSysInfoCollector::GetUserGroupLines(CStringList& lines)

@@ -34,6 +34,8 @@ ControlData* DataOf(HWND hwnd)
     return found == M().byWindow.end() ? nullptr : found->second.get();
 }
 
+void (*g_windowMade)(HWND) = nullptr;
+
 void SetData(HWND hwnd, std::unique_ptr<ControlData> data)
 {
     std::unique_ptr<ControlData> stale;
@@ -43,6 +45,8 @@ void SetData(HWND hwnd, std::unique_ptr<ControlData> data)
         stale = std::move(slot);
         slot = std::move(data);
     }
+    if (g_windowMade)
+        g_windowMade(hwnd);
 }
 
 void DropData(HWND hwnd)
@@ -64,6 +68,7 @@ void DropData(HWND hwnd)
 
 void EnsureClasses()
 {
+    InstallClassLibraryHooks();
     struct Entry {
         const char* name;
         WNDPROC proc;

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/Internal.h"
 #include "platform/dialogs/Paint.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/win/CodePage.h"
 
@@ -99,6 +100,27 @@ int Insert(ComboData& data, int at, const std::string& text, bool sorted)
     return at;
 }
 
+// The control is as high as its field; the height it was made with is the dropped list's.
+void FitFieldHeight(HWND hwnd)
+{
+    ComboData* data = DataAs<ComboData>(hwnd, Kind::ComboBox);
+    if (!data)
+        return;
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    if (!data->listHeight)
+        data->listHeight = r.bottom;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int field = metrics.tmHeight + 8;
+    if (r.bottom != field)
+        SetWindowPos(hwnd, nullptr, 0, 0, r.right, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -123,8 +145,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_GETDLGCODE:
         return data->dropped ? DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS
                              : DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+    case WM_CREATE:
+        FitFieldHeight(hwnd);
+        return 0;
     case WM_SETFONT:
         data->font = reinterpret_cast<HFONT>(wParam);
+        FitFieldHeight(hwnd);
         Tell(hwnd, [](View& v) { v.FontChanged(); });
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);

@@ -293,6 +293,25 @@ LRESULT CALLBACK DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return DefWindowProcA(hwnd, message, wParam, lParam);
         return 0;
     }
+    case WM_LAYER_RESIZED: {
+        // The user resized the window: the tree follows, then the dialog hears.
+        const int width = GET_X_LPARAM(lParam), height = GET_Y_LPARAM(lParam);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        if (client.right != width || client.bottom != height) {
+            SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+        }
+        return 0;
+    }
+    case WM_LAYER_PRESSED: {
+        const LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, lParam);
+        if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            Tell(hwnd, [&](View& v) { v.BeginResizeDrag(int(hit), at, DWORD(wParam)); });
+        }
+        return 0;
+    }
     case WM_NEXTDLGCTL: {
         HWND target = lParam ? reinterpret_cast<HWND>(wParam)
                              : GetNextDlgTabItem(hwnd, FocusIn(hwnd), wParam != 0);

@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Draw.h"
 #include "platform/ui/CursorData.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -110,23 +111,6 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors)
         C().brushes[indexes[i]] = nullptr;
     }
     return TRUE;
-}
-
-int GetControlMetric(int index)
-{
-    switch (index) {
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB:
-        return 16;
-    case SM_CYCAPTION: return 19;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    default: return 0;
-    }
 }
 
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags)
@@ -260,5 +244,5 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 {
-    return DrawIconEx(dc, x, y, icon, GetControlMetric(SM_CXICON), GetControlMetric(SM_CYICON), 0, nullptr, DI_NORMAL);
+    return DrawIconEx(dc, x, y, icon, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0, nullptr, DI_NORMAL);
 }

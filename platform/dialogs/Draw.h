@@ -35,31 +35,6 @@ HBRUSH GetSysColorBrush(int index);
 // Sets some colours at once (the backend's theme).
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors);
 
-// More system metrics than the window layer's screen size: the fixed sizes controls are
-// drawn with.
-#define SM_CXVSCROLL 2
-#define SM_CYHSCROLL 3
-#define SM_CYCAPTION 4
-#define SM_CXBORDER 5
-#define SM_CYBORDER 6
-#define SM_CXDLGFRAME 7
-#define SM_CYDLGFRAME 8
-#define SM_CYVTHUMB 9
-#define SM_CXHTHUMB 10
-#define SM_CXICON 11
-#define SM_CYICON 12
-#define SM_CXCURSOR 13
-#define SM_CYCURSOR 14
-#define SM_CYVSCROLL 20
-#define SM_CXHSCROLL 21
-#define SM_CXFRAME 32
-#define SM_CYFRAME 33
-#define SM_CXEDGE 45
-#define SM_CYEDGE 46
-#define SM_CXSMICON 49
-#define SM_CYSMICON 50
-// The metric of a control size; 0 for any other index.
-int GetControlMetric(int index);
 
 // DrawEdge
 #define BDR_RAISEDOUTER 0x0001

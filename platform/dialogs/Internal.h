@@ -48,7 +48,13 @@ public:
     virtual void TreeSelectionChanged() {}
     // Edit controls: text selection or the read-only state.
     virtual void EditStateChanged() {}
+    // Top-level windows: the user pressed on a sizing border (hit-test code) at a desktop
+    // point; the view lets the window system resize the window from there.
+    virtual void BeginResizeDrag(int, POINT, DWORD) {}
 };
+
+// The backend hears of every window of the layer's classes as it is made (null: headless).
+extern void (*g_windowMade)(HWND hwnd);
 
 struct ControlData {
     explicit ControlData(Kind k, HWND h) : kind(k), hwnd(h) {}
@@ -90,7 +96,8 @@ struct ComboData : ControlData {
     std::vector<ComboItem> items;
     int selected = CB_ERR;
     bool dropped = false;
-    UINT limit = 0;  // 0: no limit
+    UINT limit = 0;       // 0: no limit
+    int listHeight = 0;   // the height the control was made with: its dropped list's
 };
 
 struct TreeItem {
@@ -152,8 +159,10 @@ HFONT CreateTableFont(const DIALOGTABLE& table);
 RECT TableWindowRect(const DIALOGTABLE& table, SIZE baseUnits, HWND owner);
 BOOL CreateTableControls(HWND dialog, const DIALOGTABLE& table, SIZE baseUnits, HFONT font);
 
-// The layer's classes, registered when first needed (again after a headless reset).
+// The layer's classes, registered when first needed (again after a headless reset), and the
+// class library's hook for DC objects.
 void EnsureClasses();
+void InstallClassLibraryHooks();
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
@@ -195,5 +204,7 @@ int TreeItemHeight(HWND tree);
 #define WM_LAYER_COMBOSELECT (WM_LAYER_FIRST + 3)   // wParam index chosen in the list
 #define WM_LAYER_COMBODROPPED (WM_LAYER_FIRST + 4)  // wParam TRUE when the list opened
 #define WM_LAYER_EDITTEXT (WM_LAYER_FIRST + 5)      // lParam std::string* (deleted by the receiver)
+#define WM_LAYER_RESIZED (WM_LAYER_FIRST + 6)       // the window system resized a dialog: lParam width, height
+#define WM_LAYER_PRESSED (WM_LAYER_FIRST + 7)       // a press on a dialog's background: lParam desktop x, y; wParam time
 
 }  // namespace dialogs

@@ -35,6 +35,7 @@ int ReleaseDC(HWND window, HDC dc);
 // The class library's DCs of a window.
 class CPaintDC : public CDC {
 public:
+    explicit CPaintDC(class CWnd* window);
     explicit CPaintDC(HWND window);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
@@ -45,6 +46,7 @@ private:
 
 class CClientDC : public CDC {
 public:
+    explicit CClientDC(class CWnd* window);
     explicit CClientDC(HWND window);
     ~CClientDC() override;
 

@@ -390,6 +390,32 @@ BOOL CWnd::OnCommand(WPARAM, LPARAM)
     return FALSE;
 }
 
+namespace {
+
+BOOL ModifyLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags)
+{
+    const DWORD old = DWORD(::GetWindowLongA(hwnd, index));
+    const DWORD fresh = (old & ~remove) | add;
+    if (fresh == old)
+        return FALSE;
+    ::SetWindowLongA(hwnd, index, LONG(fresh));
+    if (flags)
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
+{
+    return ModifyLong(m_hWnd, GWL_STYLE, remove, add, flags);
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags)
+{
+    return ModifyLong(m_hWnd, GWL_EXSTYLE, remove, add, flags);
+}
+
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
 {
     return FALSE;

@@ -24,6 +24,7 @@
 #include "platform/ui/User.h"
 
 class CDC;
+class CFont;
 WIN_DECLARE_HANDLE(HDROP);
 
 // The procedure of every class registered through this file.
@@ -206,6 +207,21 @@ public:
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     // A null caption is the application's name.
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+    // Style bits removed and added; with flags, SetWindowPos(flags | SWP_NOSIZE | SWP_NOMOVE
+    // | SWP_NOZORDER | SWP_NOACTIVATE) follows. TRUE when the style changed.
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+
+    // Fonts, icons, device contexts and dropped files belong to the layer that draws windows
+    // (platform/dialogs defines these); a program that calls them links that layer.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
+    HICON SetIcon(HICON icon, BOOL big);
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+    void DragAcceptFiles(BOOL accept = TRUE);
+    // Centred over the owner (or the given window), or on the screen without one.
+    void CenterWindow(CWnd* alternate = nullptr);
 
     // Stand-ins for HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST in SetWindowPos.
     static const CWnd wndTop;

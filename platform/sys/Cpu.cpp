@@ -2,7 +2,7 @@
 
 #include "platform/sys/Machine.h"
 
-void __cpuid(int registers[4], int leaf)
+void CpuidLeaf(int registers[4], int leaf)
 {
     DWORD values[4] = {0, 0, 0, 0};
     sys::Machine().Cpuid(DWORD(leaf), values);
@@ -10,7 +10,7 @@ void __cpuid(int registers[4], int leaf)
         registers[i] = int(values[i]);
 }
 
-ULONGLONG __rdtsc()
+ULONGLONG ReadTimeStampCounter()
 {
     return sys::Machine().TimeStamp();
 }

@@ -1,14 +1,14 @@
-// The processor's identification and time-stamp counter, as the compiler intrinsics of
-// Windows give them.
+// The processor's identification and time-stamp counter: what Windows programs read with
+// the compiler intrinsics __cpuid and __rdtsc (names the compilers here keep for themselves).
 #pragma once
 
 #include "platform/win/WinTypes.h"
 
 // Registers EAX, EBX, ECX, EDX of CPUID with that leaf in EAX (and 0 in ECX); all zero
 // on a processor without the instruction.
-void __cpuid(int registers[4], int leaf);
+void CpuidLeaf(int registers[4], int leaf);
 // The time-stamp counter; 0 on a processor without one.
-ULONGLONG __rdtsc();
+ULONGLONG ReadTimeStampCounter();
 
 // Where Windows programs guard CPUID with an exception handler: true when the
 // instruction executes here.

@@ -1,6 +1,7 @@
 #include "platform/sys/Display.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/sys/Machine.h"
@@ -36,6 +37,34 @@ bool Matches(const sys::CDisplayMode& listed, const DEVMODEA& wanted)
     return true;
 }
 
+// The modes as last listed: a program lists them from number 0 up and then tests each,
+// and asking the display server anew for every call would cost a connection each time.
+struct CModeCache {
+    std::mutex lock;
+    const sys::CMachine* machine = nullptr;
+    bool filled = false;
+    std::vector<sys::CDisplayMode> modes;
+};
+
+CModeCache& Cache()
+{
+    static CModeCache* s_cache = new CModeCache;
+    return *s_cache;
+}
+
+std::vector<sys::CDisplayMode> Modes(bool refresh)
+{
+    CModeCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    sys::CMachine& machine = sys::Machine();
+    if (refresh || !cache.filled || cache.machine != &machine) {
+        cache.modes = machine.DisplayModes();
+        cache.machine = &machine;
+        cache.filled = true;
+    }
+    return cache.modes;
+}
+
 }  // namespace
 
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, LPDEVMODEA mode)
@@ -48,7 +77,7 @@ BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, LPDEVMODEA mode)
         if (!sys::Machine().CurrentDisplayMode(found))
             return FALSE;
     } else {
-        std::vector<sys::CDisplayMode> modes = sys::Machine().DisplayModes();
+        std::vector<sys::CDisplayMode> modes = Modes(modeNumber == 0);
         if (modeNumber >= modes.size())
             return FALSE;
         found = modes[modeNumber];
@@ -63,7 +92,7 @@ LONG ChangeDisplaySettingsA(LPDEVMODEA mode, DWORD flags)
         return DISP_CHANGE_BADPARAM;
     if (!(flags & CDS_TEST))
         return DISP_CHANGE_FAILED;
-    for (const sys::CDisplayMode& listed : sys::Machine().DisplayModes())
+    for (const sys::CDisplayMode& listed : Modes(false))
         if (Matches(listed, *mode))
             return DISP_CHANGE_SUCCESSFUL;
     return DISP_CHANGE_BADMODE;

@@ -32,7 +32,8 @@ typedef DEVMODEA* LPDEVMODE;
 #define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
 
 // Mode 0, 1, ... until FALSE; the current mode with ENUM_CURRENT_SETTINGS (or
-// ENUM_REGISTRY_SETTINGS). Only the primary display (device name null).
+// ENUM_REGISTRY_SETTINGS). Only the primary display (device name null). Mode 0 asks the
+// display anew; the higher numbers and the tests of ChangeDisplaySettings use that list.
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, LPDEVMODEA mode);
 #define EnumDisplaySettings EnumDisplaySettingsA
 

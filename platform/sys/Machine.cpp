@@ -122,7 +122,7 @@ std::string ProcessName(const std::string& folder)
         if (!name.empty())
             return name;
     }
-    // Kernel threads and other users' processes: the short name the kernel keeps.
+    // Other users' processes: the short name the kernel keeps.
     std::string comm = ReadWhole(folder + "/comm");
     while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r'))
         comm.pop_back();
@@ -199,6 +199,15 @@ std::string CMachine::SystemDescription()
     return kernel.empty() ? name : name + ", " + kernel;
 }
 
+bool CMachine::Version(DWORD& major, DWORD& minor, DWORD& build, DWORD& platform)
+{
+    major = 6;
+    minor = 0;
+    build = 0;
+    platform = 2;
+    return true;
+}
+
 bool CMachine::Memory(CMemoryFigures& figures)
 {
     std::string info = ReadWhole("/proc/meminfo");
@@ -263,7 +272,11 @@ std::vector<CProcessEntry> CMachine::Processes()
         unsigned long id = std::strtoul(entry->d_name, &end, 10);
         if (!*entry->d_name || *end || id == 0 || id > 0xFFFFFFFFul)
             continue;
-        std::string name = ProcessName(std::string("/proc/") + entry->d_name);
+        std::string folder = std::string("/proc/") + entry->d_name;
+        // Kernel threads have no command line: they are not programs anyone started.
+        if (ReadWhole(folder + "/cmdline").empty())
+            continue;
+        std::string name = ProcessName(folder);
         if (name.empty())
             continue;  // gone while we looked
         processes.push_back({DWORD(id), name});

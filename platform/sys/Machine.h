@@ -43,11 +43,15 @@ public:
 
     // "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64".
     virtual std::string SystemDescription();
+    // The version record: NT (platform 2) 6.0, build 0, whatever the kernel; false when
+    // there is none.
+    virtual bool Version(DWORD& major, DWORD& minor, DWORD& build, DWORD& platform);
     virtual bool Memory(CMemoryFigures& figures);
     virtual std::string UserName();
     virtual std::string HostName();
     // True for root and for members of the group "sudo".
     virtual bool IsAdministrator();
+    // The running programs, kernel threads left out.
     virtual std::vector<CProcessEntry> Processes();
     // The mount a host folder lies on; false when it cannot be told.
     virtual bool Volume(const std::string& hostFolder, CVolumeEntry& volume);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -211,6 +212,27 @@ bool SetReceiveTimeOut(int fd, unsigned milliseconds, int& error)
         return true;
     error = FromErrno(errno);
     return false;
+}
+
+bool SetNoDelay(int fd, bool on, int& error)
+{
+    int value = on ? 1 : 0;
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0)
+        return true;
+    error = FromErrno(errno);
+    return false;
+}
+
+bool GetNoDelay(int fd, bool& on, int& error)
+{
+    int value = 0;
+    socklen_t length = sizeof value;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) != 0) {
+        error = FromErrno(errno);
+        return false;
+    }
+    on = value != 0;
+    return true;
 }
 
 bool HostName(std::string& name, int& error)

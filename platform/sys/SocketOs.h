@@ -25,6 +25,9 @@ long Receive(int fd, void* data, size_t size, bool peek, bool dontWait, int& err
 int Wait(int fd, bool forReading, int milliseconds, int& error);
 // The kernel's own receive time-out of a blocking socket; 0 waits for ever.
 bool SetReceiveTimeOut(int fd, unsigned milliseconds, int& error);
+// Small sends go out at once instead of waiting for the peer's acknowledgement.
+bool SetNoDelay(int fd, bool on, int& error);
+bool GetNoDelay(int fd, bool& on, int& error);
 
 bool HostName(std::string& name, int& error);
 // IPv4 addresses of a host name or of a dotted address, in the resolver's order.

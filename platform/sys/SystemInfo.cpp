@@ -41,10 +41,11 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    info->dwMajorVersion = 6;
-    info->dwMinorVersion = 0;
-    info->dwBuildNumber = 0;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    if (!sys::Machine().Version(info->dwMajorVersion, info->dwMinorVersion, info->dwBuildNumber,
+                                info->dwPlatformId)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
     std::string description = sys::Machine().SystemDescription();
     size_t length = std::min(description.size(), sizeof info->szCSDVersion - 1);
     std::memcpy(info->szCSDVersion, description.data(), length);
@@ -54,8 +55,12 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info)
 
 DWORD GetVersion()
 {
-    // Build 0 in the high word, NT (high bit clear), minor 0, major 6.
-    return 0x00000006u;
+    DWORD major = 0, minor = 0, build = 0, platform = 0;
+    if (!sys::Machine().Version(major, minor, build, platform))
+        return 0;
+    // Major in the low byte, minor in the next; the high bit marks the platforms before NT.
+    DWORD version = (major & 0xFF) | ((minor & 0xFF) << 8) | ((build & 0x7FFF) << 16);
+    return platform == VER_PLATFORM_WIN32_NT ? version : version | 0x80000000u;
 }
 
 void GlobalMemoryStatus(LPMEMORYSTATUS status)

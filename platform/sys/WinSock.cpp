@@ -238,19 +238,23 @@ int setsockopt(SOCKET s, int level, int option, const char* value, int length)
     int fd = sysnet::DescriptorOf(s);
     if (fd < 0)
         return SOCKET_ERROR;
-    if (level != SOL_SOCKET || option != SO_RCVTIMEO)
+    const bool timeOut = level == SOL_SOCKET && option == SO_RCVTIMEO;
+    const bool noDelay = level == IPPROTO_TCP && option == TCP_NODELAY;
+    if (!timeOut && !noDelay)
         return Fail(WSAENOPROTOOPT);
     if (!value || length < int(sizeof(DWORD)))
         return Fail(WSAEFAULT);
-    DWORD milliseconds;
-    std::memcpy(&milliseconds, value, sizeof milliseconds);
+    DWORD number;
+    std::memcpy(&number, value, sizeof number);
     int error = 0;
-    if (!sysnet::SetReceiveTimeOut(fd, milliseconds, error))
+    if (noDelay)
+        return sysnet::SetNoDelay(fd, number != 0, error) ? 0 : Fail(error);
+    if (!sysnet::SetReceiveTimeOut(fd, number, error))
         return Fail(error);
     std::lock_guard<std::mutex> guard(TableLock());
     auto found = Table().find(s);
     if (found != Table().end())
-        found->second.receiveTimeOut = milliseconds;
+        found->second.receiveTimeOut = number;
     return 0;
 }
 
@@ -258,15 +262,27 @@ int getsockopt(SOCKET s, int level, int option, char* value, int* length)
 {
     if (!sysnet::CheckStarted())
         return SOCKET_ERROR;
-    if (sysnet::DescriptorOf(s) < 0)
+    int fd = sysnet::DescriptorOf(s);
+    if (fd < 0)
         return SOCKET_ERROR;
-    if (level != SOL_SOCKET || option != SO_RCVTIMEO)
+    const bool timeOut = level == SOL_SOCKET && option == SO_RCVTIMEO;
+    const bool noDelay = level == IPPROTO_TCP && option == TCP_NODELAY;
+    if (!timeOut && !noDelay)
         return Fail(WSAENOPROTOOPT);
     if (!value || !length || *length < int(sizeof(DWORD)))
         return Fail(WSAEFAULT);
-    DWORD milliseconds = sysnet::ReceiveTimeOutOf(s);
-    std::memcpy(value, &milliseconds, sizeof milliseconds);
-    *length = int(sizeof milliseconds);
+    DWORD number = 0;
+    if (noDelay) {
+        bool on = false;
+        int error = 0;
+        if (!sysnet::GetNoDelay(fd, on, error))
+            return Fail(error);
+        number = on ? 1 : 0;
+    } else {
+        number = sysnet::ReceiveTimeOutOf(s);
+    }
+    std::memcpy(value, &number, sizeof number);
+    *length = int(sizeof number);
     return 0;
 }
 

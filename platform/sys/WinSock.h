@@ -26,9 +26,12 @@ typedef UINT_PTR SOCKET;
 #define MSG_PEEK 0x2
 
 // Options: the receive time-out is a 4-byte count of milliseconds; 0 waits for ever. A
-// receive that waited that long fails with WSAETIMEDOUT.
+// receive that waited that long fails with WSAETIMEDOUT. Other options fail with
+// WSAENOPROTOOPT.
 #define SOL_SOCKET 0xffff
 #define SO_RCVTIMEO 0x1006
+// At the IPPROTO_TCP level, a BOOL: small sends go out at once (no Nagle delay).
+#define TCP_NODELAY 0x0001
 
 #define WSADESCRIPTION_LEN 256
 #define WSASYS_STATUS_LEN 128

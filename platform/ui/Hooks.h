@@ -21,3 +21,9 @@ struct MESSAGEWAITHOOK {
     void* context;
 };
 void SetMessageWaitHook(const MESSAGEWAITHOOK* hook);
+
+// Message boxes shown by that window system: MessageBoxA calls the hook (with the owner
+// already disabled) and returns its answer. The hook runs the thread's messages while the
+// box is open, as a modal loop does. Null goes back to the layer's own boxes.
+typedef int (*MESSAGEBOXHOOK)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void SetMessageBoxHook(MESSAGEBOXHOOK hook);

@@ -258,6 +258,38 @@ TEST_F(SmtpClientTest, RepliesAreReadWholeWhateverPiecesTheyComeIn)
     EXPECT_TRUE(client.Disconnect());
 }
 
+TEST(SmtpReplyReader, LinesUpToTheLastOneInAnyPieces)
+{
+    const std::string bytes = "250-first\r\n250-SIZE\r\n250 last\r\n354 go ahead\r\n25\r\n";
+    // Every way of cutting the bytes in two gives the same replies.
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        CSmtpReplyReader reader;
+        reader.Begin();
+        reader.Add(bytes.data(), int(cut));
+        reader.Add(bytes.data() + cut, int(bytes.size() - cut));
+        ASSERT_TRUE(reader.IsComplete()) << cut;
+        EXPECT_EQ(reader.GetCode(), 250) << cut;
+        EXPECT_STREQ(reader.GetLastLine(), "250 last") << cut;
+        reader.Begin();
+        ASSERT_TRUE(reader.IsComplete()) << cut;
+        EXPECT_EQ(reader.GetCode(), 354);
+        EXPECT_STREQ(reader.GetLastLine(), "354 go ahead");
+        reader.Begin();
+        ASSERT_TRUE(reader.IsComplete());
+        EXPECT_EQ(reader.GetCode(), 25);  // two digits are read as 25
+        reader.Begin();
+        EXPECT_FALSE(reader.IsComplete());
+    }
+    // An endless line keeps only its start.
+    CSmtpReplyReader reader;
+    reader.Begin();
+    const std::string longLine = "220 " + std::string(5000, 'x');
+    EXPECT_FALSE(reader.Add(longLine.data(), int(longLine.size())));
+    EXPECT_TRUE(reader.Add("\r\n", 2));
+    EXPECT_EQ(reader.GetCode(), 220);
+    EXPECT_EQ(std::string(reader.GetLastLine()).size(), 1023u);
+}
+
 TEST_F(SmtpClientTest, WrongCodesFailTheirStep)
 {
     struct Case {

@@ -281,10 +281,10 @@ TEST_F(SystemInfo, CpuIntrinsicsAskTheMachine)
     } machine;
     sys::SetMachine(&machine);
     int registers[4];
-    __cpuid(registers, 0);
+    CpuidLeaf(registers, 0);
     EXPECT_EQ(registers[0], 1);
     EXPECT_EQ(registers[1], 0x756E6547);
-    EXPECT_EQ(__rdtsc(), 123456789012ull);
+    EXPECT_EQ(ReadTimeStampCounter(), 123456789012ull);
     EXPECT_TRUE(CpuidExecutes());
     sys::SetMachine(&m_machine);
 }
@@ -312,10 +312,10 @@ TEST(RunningMachine, AnswersWithoutAFake)
     EXPECT_TRUE(self);
 #if defined(__x86_64__) || defined(__i386__)
     int registers[4];
-    __cpuid(registers, 0);
+    CpuidLeaf(registers, 0);
     EXPECT_GE(registers[0], 1);
-    ULONGLONG before = __rdtsc();
-    EXPECT_GT(__rdtsc(), before);
+    ULONGLONG before = ReadTimeStampCounter();
+    EXPECT_GT(ReadTimeStampCounter(), before);
 #endif
 }
 

@@ -165,6 +165,26 @@ TEST_F(WinSockTest, ReceiveTimeOutIsMillisecondsAndEndsAWait)
     closesocket(s);
 }
 
+TEST_F(WinSockTest, OptionsBeyondTheTwoKnownAreRefused)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    DWORD value = 0;
+    int length = 4;
+    ASSERT_EQ(getsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&value), &length), 0);
+    EXPECT_EQ(value, 0u);  // Nagle's delay is on by default
+    value = 1;
+    ASSERT_EQ(setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&value), 4), 0);
+    value = 0;
+    ASSERT_EQ(getsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&value), &length), 0);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(setsockopt(s, SOL_SOCKET, 0x0004 /* SO_REUSEADDR */, reinterpret_cast<const char*>(&value), 4),
+              SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOPROTOOPT);
+    EXPECT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), 2), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+    closesocket(s);
+}
+
 TEST_F(WinSockTest, ConnectionToAClosedPortIsRefusedAndStrayHandlesAreNoSockets)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
