@@ -44,7 +44,7 @@ void CFileCopyList::AddTreeFrom(const CString& sourceBase, const CString& item, 
         relativeRoot = directory;
     CString below = directory.Mid(relativeRoot.GetLength());
 
-    if (IsDirectoryEmpty(directory)) {
+    if (!DirectoryExists(directory) || IsDirectoryEmpty(directory)) {
         if (keepEmptyFolders)
             m_extraDirectories.Add(destinationBase + below);
         return;

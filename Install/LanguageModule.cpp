@@ -48,7 +48,11 @@ const LanguageEntry g_languageTable[kLanguageCount] = {
 
 int UserLanguageIndex()
 {
-    LANGID id = GetUserDefaultLangID();
+    return LanguageIndexFromLangId(GetUserDefaultLangID());
+}
+
+int LanguageIndexFromLangId(WORD id)
+{
     for (int i = 0; i < kLanguageCount; ++i)
         if (g_languageTable[i].langId == id)
             return i;

@@ -22,6 +22,8 @@ extern const LanguageEntry g_languageTable[kLanguageCount];
 // The row of the user's default language: the same identifier, else the same primary
 // language, else row 0.
 int UserLanguageIndex();
+// The same look-up for any language identifier.
+int LanguageIndexFromLangId(WORD langId);
 // The row whose code equals the text's first three characters, upper-cased; 0 when none.
 int LanguageIndexFromCode(LPCSTR text);
 // The code of a row; "XXX" for row 0 and for a number that is no row.

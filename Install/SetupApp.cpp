@@ -252,6 +252,19 @@ BOOL CSetupApp::RunDirectXSetup()
     return TRUE;
 }
 
+void CSetupApp::RunEndBlock()
+{
+    if (!m_launchAtEnd)
+        return;
+    if (m_restartNeeded) {
+        RegisterAutoLaunch();
+        return;
+    }
+    for (int round = 0; round < 25 && m_hInstanceMutex; ++round)
+        Sleep(500);
+    LaunchInstalledProgram();
+}
+
 void CSetupApp::RegisterAutoLaunch()
 {
     CRegistry product;

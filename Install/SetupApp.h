@@ -86,7 +86,8 @@ public:
     BOOL RunDxMediaSetup();
     BOOL RunDirectXSetup();
 
-    // Start-up, the launch-at-end part: nothing sets its flag.
+    // The end of the run, guarded by the launch-at-end flag, which nothing sets.
+    void RunEndBlock();
     void RegisterAutoLaunch();
     void LaunchInstalledProgram();
 

@@ -16,7 +16,8 @@
 namespace {
 
 typedef BOOL (*PFN_GETDISKFREESPACEEXA)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-typedef BOOL (*PFN_GETDISKFREESPACEA)(LPCSTR, LPDWORD, LPDWORD, LPDWORD, LPDWORD);
+
+PFN_RUNPROGRAM g_programRunner = nullptr;
 
 template <class T>
 void ReleaseInterface(T*& object)
@@ -27,6 +28,11 @@ void ReleaseInterface(T*& object)
 }
 
 }  // namespace
+
+void SetProgramRunner(PFN_RUNPROGRAM runner)
+{
+    g_programRunner = runner;
+}
 
 BOOL CSystemTools::IsWindowsNT()
 {
@@ -113,6 +119,8 @@ CString CSystemTools::GetDesktopFolder()
 
 DWORD CSystemTools::RunAndWait(LPCSTR commandLine, BOOL showWindow, UINT timeout)
 {
+    if (g_programRunner)
+        return g_programRunner(commandLine, showWindow, timeout);
     CString line = commandLine ? commandLine : "";
     STARTUPINFOA startup{};
     startup.cb = 68;
@@ -148,10 +156,9 @@ UINT CSystemTools::GetFreeDiskSpaceKB(LPCSTR path)
         ULARGE_INTEGER caller{}, total{}, totalFree{};
         if (extended(path, &caller, &total, &totalFree))
             bytes = totalFree.QuadPart;
-    } else if (auto plain = kernel ? reinterpret_cast<PFN_GETDISKFREESPACEA>(GetProcAddress(kernel, "GetDiskFreeSpaceA"))
-                                   : nullptr) {
+    } else {
         DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-        if (plain(path, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
+        if (GetDiskFreeSpaceA(path, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
             bytes = DWORD(sectorsPerCluster * bytesPerSector * freeClusters);
     }
     if (kernel)

@@ -21,6 +21,12 @@ enum {
     OS_UNKNOWN = 7
 };
 
+// What RunAndWait runs a command line with. A process here ends with 8 bits of exit
+// code, so a test puts a stand-in in its place to answer what a Windows set-up program
+// answers (3010: restart needed). Null: the programs themselves.
+typedef DWORD (*PFN_RUNPROGRAM)(LPCSTR commandLine, BOOL showWindow, UINT timeout);
+void SetProgramRunner(PFN_RUNPROGRAM runner);
+
 class CSystemTools {
 public:
     CSystemTools() = default;
