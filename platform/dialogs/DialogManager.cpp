@@ -21,9 +21,11 @@ LRESULT DlgCode(HWND control, const MSG* message)
     return SendMessageA(control, WM_GETDLGCODE, message ? message->wParam : 0, LPARAM(message));
 }
 
+// A control's own style decides, whether or not its dialog is shown yet.
 bool Usable(HWND control)
 {
-    return control && IsWindowVisible(control) && IsWindowEnabled(control);
+    const DWORD style = control ? DWORD(GetWindowLongA(control, GWL_STYLE)) : 0;
+    return control && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The control that holds the focus, when it is inside the dialog.
@@ -63,7 +65,7 @@ bool Mnemonic(HWND dialog, unsigned char character)
     if (!key)
         return false;
     for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
-        if (MnemonicOf(TextOf(control)) != key || !IsWindowVisible(control))
+        if (MnemonicOf(TextOf(control)) != key || !(GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE))
             continue;
         const LRESULT code = DlgCode(control, nullptr);
         if (code & DLGC_STATIC) {

@@ -36,7 +36,7 @@ BOOL AfxSocketInit(WSADATA* data)
     return TRUE;
 }
 
-CSocket::CSocket() : m_hSocket(INVALID_SOCKET), m_blocking(FALSE), m_cancelled(false) {}
+CSocket::CSocket() : m_hSocket(INVALID_SOCKET), m_blocking(false), m_cancelled(false) {}
 
 CSocket::~CSocket()
 {
@@ -118,12 +118,12 @@ BOOL CSocket::WaitReady(bool forReading, DWORD timeOut)
         CSocket& socket;
         explicit BlockingScope(CSocket& s) : socket(s)
         {
-            socket.m_blocking = TRUE;
+            socket.m_blocking = true;
             socket.m_cancelled = false;
         }
         ~BlockingScope()
         {
-            socket.m_blocking = FALSE;
+            socket.m_blocking = false;
             socket.m_cancelled = false;
         }
     } scope(*this);

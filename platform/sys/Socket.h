@@ -49,7 +49,7 @@ public:
     BOOL SetSockOpt(int option, const void* value, int length, int level = SOL_SOCKET);
     BOOL GetSockOpt(int option, void* value, int* length, int level = SOL_SOCKET);
 
-    BOOL IsBlocking() const { return m_blocking; }
+    BOOL IsBlocking() const { return m_blocking ? TRUE : FALSE; }
     void CancelBlockingCall();
     static int GetLastError() { return WSAGetLastError(); }
 
@@ -62,6 +62,6 @@ protected:
 private:
     BOOL WaitReady(bool forReading, DWORD timeOut);
 
-    BOOL m_blocking;
+    std::atomic<bool> m_blocking;
     std::atomic<bool> m_cancelled;
 };

@@ -2,8 +2,8 @@
 // addresses, the receive time-out. Sockets made here block; CSocket (Socket.h) waits for
 // them while handling the thread's messages.
 //
-// Every call but WSAStartup, WSAGetLastError and the byte-order helpers needs a started
-// library (WSANOTINITIALISED otherwise). Failures return SOCKET_ERROR (or INVALID_SOCKET,
+// Every call but WSAStartup, WSAGetLastError, the address texts and the byte-order helpers
+// needs a started library (WSANOTINITIALISED otherwise). Failures return SOCKET_ERROR (or INVALID_SOCKET,
 // or null) and leave their reason for WSAGetLastError, per thread.
 #pragma once
 
