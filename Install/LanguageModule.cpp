@@ -102,19 +102,26 @@ void CLanguageModule::Free()
 
 CString CLanguageModule::GetString(UINT id) const
 {
-    CString fallback;
-    fallback.Format("\xBF%ld?", long(id));
+    CString text;
+    if (FindString(id, text))
+        return text;
+    text.Format("\xBF%ld?", long(id));
+    return text;
+}
+
+BOOL CLanguageModule::FindString(UINT id, CString& result) const
+{
     if (!m_hLibrary)
-        return fallback;
+        return FALSE;
     CString block;
     block.Format("#%u", id / 16 + 1);
     HRSRC resource = FindResourceA(m_hLibrary, block, RT_STRING);
     if (!resource)
-        return fallback;
+        return FALSE;
     HGLOBAL loaded = LoadResource(m_hLibrary, resource);
     const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     if (!data)
-        return fallback;
+        return FALSE;
     DWORD units = SizeofResource(m_hLibrary, resource) / 2;
     DWORD position = 0;
     UINT wanted = id % 16;
@@ -123,10 +130,10 @@ CString CLanguageModule::GetString(UINT id) const
         DWORD length = DWORD(data[2 * position]) | DWORD(data[2 * position + 1]) << 8;
         ++position;
         if (units - position < length)
-            return fallback;
+            return FALSE;  // damaged
         if (k == wanted) {
             if (length == 0)
-                return fallback;
+                return FALSE;
             std::vector<WCHAR> text(length);
             for (DWORD i = 0; i < length; ++i)
                 text[i] = WCHAR(data[2 * (position + i)] | data[2 * (position + i) + 1] << 8);
@@ -134,12 +141,13 @@ CString CLanguageModule::GetString(UINT id) const
             int count = WideCharToMultiByte(m_codePage, 0, text.data(), int(length), converted.data(),
                                             int(converted.size()), nullptr, nullptr);
             if (count <= 0)
-                return fallback;
-            return CString(converted.data(), count);
+                return FALSE;
+            result = CString(converted.data(), count);
+            return TRUE;
         }
         position += length;
     }
-    return fallback;
+    return FALSE;
 }
 
 CString FormatProductText(LPCSTR text, LPCSTR productName)

@@ -45,6 +45,8 @@ public:
     // The text of the id in the module's code page; "¿<id>?" when there is no module, no
     // such text, or its block is damaged.
     CString GetString(UINT id) const;
+    // The same text, or FALSE when the module has none for the id.
+    BOOL FindString(UINT id, CString& text) const;
 
     HMODULE GetLibrary() const { return m_hLibrary; }
     int GetLanguageIndex() const { return m_languageIndex; }

@@ -815,6 +815,8 @@ void TopView::WindowChanged()
     gtk_window_set_title(GTK_WINDOW(m_window), Utf8(TextOf(m_hwnd)).c_str());
     const DWORD style = DWORD(GetWindowLongA(m_hwnd, GWL_STYLE));
     gtk_window_set_resizable(GTK_WINDOW(m_window), (style & WS_THICKFRAME) != 0);
+    // A popup without a caption has no frame of the window manager either.
+    gtk_window_set_decorated(GTK_WINDOW(m_window), (style & WS_CAPTION) == WS_CAPTION);
     RECT r{};
     GetWindowRect(m_hwnd, &r);
     const LONG width = std::max<LONG>(1, r.right - r.left), height = std::max<LONG>(1, r.bottom - r.top);

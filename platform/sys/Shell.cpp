@@ -359,6 +359,18 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path)
     return TRUE;
 }
 
+LPITEMIDLIST ILCreateFromPathA(LPCSTR path)
+{
+    if (!path || !*path || std::strlen(path) >= MAX_PATH)
+        return nullptr;
+    auto* item = static_cast<ITEMIDLIST*>(g_allocator.Alloc(sizeof(ITEMIDLIST)));
+    if (!item)
+        return nullptr;
+    std::memset(item, 0, sizeof *item);
+    std::memcpy(item->path, path, std::strlen(path));
+    return item;
+}
+
 HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD, REFIID iid, void** object)
 {
     if (!object)

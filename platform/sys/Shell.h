@@ -47,6 +47,9 @@ HRESULT SHGetMalloc(IMalloc** allocator);
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);
 // FALSE with an empty path when the list names no folder of the file system.
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path);
+// A list naming the folder of that path (Windows form), made with the shell's allocator;
+// null for a path that does not fit.
+LPITEMIDLIST ILCreateFromPathA(LPCSTR path);
 #define SHGetPathFromIDList SHGetPathFromIDListA
 
 struct IShellLinkA : IUnknown {
