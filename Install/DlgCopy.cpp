@@ -191,9 +191,12 @@ void CDlgCopy::RunWorker()
     bool failed = false;
     auto goOn = [&] { return !m_cancelled && !failed; };
 
-    if (goOn() && !app->m_copyList.CopyFiles(window, 0)) {
-        failed = true;
-        ::SendMessageA(window, WM_SETUP_ERROR, 8002, 0);
+    if (goOn()) {
+        if (!app->m_copyList.CopyFiles(window, 0)) {
+            failed = true;
+            ::SendMessageA(window, WM_SETUP_ERROR, 8002, 0);
+        }
+        OnWorkerStepDone(1);
     }
     if (goOn()) {
         m_discList.SetLog(&app->m_installLog);
@@ -202,19 +205,29 @@ void CDlgCopy::RunWorker()
             failed = true;
             ::SendMessageA(window, WM_SETUP_ERROR, 29301, 0);
         }
+        OnWorkerStepDone(2);
     }
     for (int code : {1, 2, 9})
         ::PostMessageA(window, WM_SETUP_STEP, WPARAM(code), 0);
-    if (goOn() && !app->RegisterUninstall())
-        failed = true;
-    if (goOn() && !app->CreateShortcuts())
-        failed = true;
-    if (goOn() && !app->WriteProfile())
-        failed = true;
+    struct Step {
+        int number;
+        BOOL (CSetupApp::*run)();
+    };
+    const Step steps[] = {{4, &CSetupApp::RegisterUninstall},
+                          {5, &CSetupApp::CreateShortcuts},
+                          {6, &CSetupApp::WriteProfile}};
+    for (const Step& step : steps) {
+        if (!goOn())
+            break;
+        if (!(app->*step.run)())
+            failed = true;
+        OnWorkerStepDone(step.number);
+    }
     if (goOn() && app->m_patchDxMedia) {
         ::PostMessageA(window, WM_SETUP_STEP, 4, 0);
         if (!app->RunDxMediaSetup())
             failed = true;
+        OnWorkerStepDone(7);
     }
     app->m_installLog.AddProductKey(HKEY_LOCAL_MACHINE, "Software\\Morvane\\Tovi");
     app->m_installLog.AddProductKey(HKEY_LOCAL_MACHINE, "Software\\Morvane\\");

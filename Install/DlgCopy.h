@@ -43,6 +43,12 @@ public:
     int GetFrame() const { return m_frame; }
     CFileCopyList& GetDiscList() { return m_discList; }
 
+protected:
+    // Called on the worker after each installation step it ran: 1 the file sets, 2 the
+    // disc, 4 the registration, 5 the shortcuts, 6 the profile, 7 the DirectX Media
+    // set-up. Nothing here; tests stop the run at a step of their choice.
+    virtual void OnWorkerStepDone(int step) { (void)step; }
+
 private:
     void OnStep(int code);
     void OnProgress(ULONGLONG bytes);

@@ -278,22 +278,20 @@ TEST_F(SetupOutputsTest, AnUninstallLogThatCannotBeWrittenFails)
 {
     Copy();
     m_app.m_deletePaths = "Records";
-    // Every write fails: the device is full.
+    // A folder where the file should be: it cannot even be made.
     std::string path = m_sandbox.Host("c/course/tovi_cd1/bin/UnSetup.aui");
-    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    MakeHostFolder(path);
     EXPECT_FALSE(m_app.WriteUninstallLog());
-    EXPECT_EQ(m_app.m_installLog.GetDeleteFolders().GetSize(), 0);
-    EXPECT_FALSE(HostFileExists(path));
+    EXPECT_EQ(m_app.m_installLog.GetDeleteFolders().GetSize(), 0);  // they take no part in the rollback
+    EXPECT_TRUE(HostFolderExists(path));
+    rmdir(path.c_str());
+
+    // Every write fails: the device is full. What was written of it goes.
+    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    m_app.m_installLog.SetRecording(false);  // nothing of the earlier file to keep: it is a device
+    EXPECT_FALSE(m_app.WriteUninstallLog());
     struct stat info;
     EXPECT_NE(lstat(path.c_str(), &info), 0);
-
-    // A folder that cannot take the file.
-    chmod(m_sandbox.Host("c/course/tovi_cd1/bin").c_str(), 0555);
-    if (geteuid() != 0) {
-        EXPECT_FALSE(m_app.WriteUninstallLog());
-        EXPECT_EQ(m_app.m_installLog.GetDeleteFolders().GetSize(), 0);
-    }
-    chmod(m_sandbox.Host("c/course/tovi_cd1/bin").c_str(), 0755);
 }
 
 }  // namespace
