@@ -14,3 +14,6 @@ tovi_add_fuzzer(NAME fuzz_smtp_reply
 tovi_add_fuzzer(NAME fuzz_mail_probes
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report/MailProbesFuzz.cpp
     LIBS report)
+tovi_add_fuzzer(NAME fuzz_config_tree
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report/ConfigTreeFuzz.cpp
+    LIBS report)

@@ -60,11 +60,18 @@ const SkeletonNode kSkeleton[CConfigTree::kNodeCount] = {
     {"Registry on HKEY_CURRENT_USER/Software/Morvane/", 15, report::kMakerUser, Reading::Nested, 29},
 };
 
+// "L1", "S12" ...: made for every line of a report, so without a format.
 CString Key(const char* prefix, long n)
 {
-    CString key;
-    key.Format("%s%ld", prefix, n);
-    return key;
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    *--p = '\0';
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return CString(prefix) + p;
 }
 
 // Section names compare without regard to case, as the file class finds them.
@@ -170,9 +177,19 @@ void CConfigTree::ResetTree()
     Expand(m_nodes[0], TVE_EXPAND);
 }
 
+bool CConfigTree::FindSection(CIniFile& file, const CString& section)
+{
+    // The file class looks for a line that begins with "[section]"; a text without that
+    // anywhere has no such line, and the whole search is saved.
+    std::string pattern = "[" + SectionKey(section) + "]";
+    if (m_lowerText.find(pattern) == std::string::npos)
+        return false;
+    return file.FindSection(section);
+}
+
 void CConfigTree::InsertLines(CIniFile& file, const char* section, HTREEITEM parent)
 {
-    if (!file.FindSection(section))
+    if (!FindSection(file, section))
         return;
     for (long n = 1;; ++n) {
         const CString value = file.FindKey(Key(report::kLineKey, n));
@@ -184,21 +201,21 @@ void CConfigTree::InsertLines(CIniFile& file, const char* section, HTREEITEM par
 
 void CConfigTree::InsertDeviceFolders(CIniFile& file, const char* section, HTREEITEM parent)
 {
-    if (!file.FindSection(section))
+    if (!FindSection(file, section))
         return;
     for (long j = 1;; ++j) {
         const CString name = file.FindKey(Key(report::kChildKey, j));
         if (name == report::kNotFound)
             break;
-        file.FindSection(name);
-        const CString first = file.FindKey(Key(report::kLineKey, 1));
+        // A missing section leaves none current: its "L1" is missing too.
+        const CString first = FindSection(file, name) ? file.FindKey(Key(report::kLineKey, 1)) : report::kNotFound;
         if (first != report::kNotFound) {
             CString label;
             label.Format("%ld - %s", j, LPCSTR(first));
             HTREEITEM folder = Insert(label, kClosedFolder, parent);
             InsertLines(file, name, folder);
         }
-        file.FindSection(section);
+        FindSection(file, section);
     }
 }
 
@@ -209,13 +226,27 @@ void CConfigTree::ReadNestedList(const CString& section, CIniFile& file, HTREEIT
 
 void CConfigTree::ReadNested(const CString& section, CIniFile& file, HTREEITEM parent, int depth)
 {
-    if (!file.FindSection(section))
+    if (!FindSection(file, section))
         return;
     m_readSections.insert(SectionKey(section));
+    // The section's sub-sections and lines are taken while it is current, so that it is
+    // found once however many sub-sections it has; the items come out in the same order:
+    // each sub-key's folder with everything below it, then the values.
+    CStringArray children, lines;
     for (long n = 1;; ++n) {
         const CString value = file.FindKey(Key(report::kChildKey, n));
         if (value == report::kNotFound)
             break;
+        children.Add(value);
+    }
+    for (long n = 1;; ++n) {
+        const CString value = file.FindKey(Key(report::kLineKey, n));
+        if (value == report::kNotFound)
+            break;
+        lines.Add(value);
+    }
+    for (int i = 0; i < children.GetSize(); ++i) {
+        const CString& value = children[i];
         const int backslash = value.ReverseFind('\\');
         const CString label = backslash < 0 ? value : value.Mid(backslash + 1);
         HTREEITEM folder = Insert(label, kClosedFolder, parent);
@@ -223,22 +254,16 @@ void CConfigTree::ReadNested(const CString& section, CIniFile& file, HTREEITEM p
         // shows as a folder without being read again; so does one past the deepest level.
         if (depth + 1 < kMaxNestedDepth && !m_readSections.count(SectionKey(value)))
             ReadNested(value, file, folder, depth + 1);
-        file.FindSection(section);
     }
-    if (!file.FindSection(section))
-        return;
-    for (long n = 1;; ++n) {
-        const CString value = file.FindKey(Key(report::kLineKey, n));
-        if (value == report::kNotFound)
-            break;
-        Insert(value, kLeafPicture, parent);
-    }
+    for (int i = 0; i < lines.GetSize(); ++i)
+        Insert(lines[i], kLeafPicture, parent);
 }
 
 bool CConfigTree::BuildFromText(const CString& text)
 {
     ResetTree();
     m_readSections.clear();
+    m_lowerText = SectionKey(text);
     CString path;
     try {
         path = MakePrivateTempFileName("tmp");
@@ -275,12 +300,14 @@ bool CConfigTree::BuildFromText(const CString& text)
         }
         DeleteFileA(path);
         m_readSections.clear();
+        m_lowerText.clear();
         return true;
     } catch (CException* error) {
         error->Delete();
         if (!path.IsEmpty())
             DeleteFileA(path);
         m_readSections.clear();
+        m_lowerText.clear();
         return false;
     }
 }

@@ -49,6 +49,7 @@ private:
     void InsertDeviceFolders(CIniFile& file, const char* section, HTREEITEM parent);
     void ReadNested(const CString& section, CIniFile& file, HTREEITEM parent, int depth);
     HTREEITEM Insert(const CString& text, int picture, HTREEITEM parent);
+    bool FindSection(CIniFile& file, const CString& section);
 
     CArray<CImageList*, CImageList*> m_imageLists;
     CArray<int, int> m_iconSizes;
@@ -58,4 +59,6 @@ private:
     // Sections read into folders during one build, so that a report whose section names
     // itself (or an ancestor) cannot recurse without end.
     std::set<std::string> m_readSections;
+    // The report's text in lower case during a build, to know at once what it lacks.
+    std::string m_lowerText;
 };

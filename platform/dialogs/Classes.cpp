@@ -1,3 +1,4 @@
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -25,13 +26,27 @@ DataMap& M()
 
 }  // namespace
 
+// Each change of the map counts one up; a thread's last look-up stands while it is unchanged
+// (a control's messages come one after another for the same window).
+std::atomic<unsigned> g_generation{1};
+thread_local struct {
+    HWND hwnd = nullptr;
+    ControlData* data = nullptr;
+    unsigned generation = 0;
+} t_last;
+
 ControlData* DataOf(HWND hwnd)
 {
     if (!hwnd)
         return nullptr;
+    const unsigned generation = g_generation.load(std::memory_order_acquire);
+    if (t_last.hwnd == hwnd && t_last.generation == generation)
+        return t_last.data;
     std::lock_guard<std::mutex> lock(M().mutex);
     auto found = M().byWindow.find(hwnd);
-    return found == M().byWindow.end() ? nullptr : found->second.get();
+    ControlData* data = found == M().byWindow.end() ? nullptr : found->second.get();
+    t_last = {hwnd, data, g_generation.load(std::memory_order_relaxed)};
+    return data;
 }
 
 void (*g_windowMade)(HWND) = nullptr;
@@ -44,6 +59,7 @@ void SetData(HWND hwnd, std::unique_ptr<ControlData> data)
         auto& slot = M().byWindow[hwnd];
         stale = std::move(slot);
         slot = std::move(data);
+        g_generation.fetch_add(1, std::memory_order_release);
     }
     if (g_windowMade)
         g_windowMade(hwnd);
@@ -59,6 +75,7 @@ void DropData(HWND hwnd)
             return;
         gone = std::move(found->second);
         M().byWindow.erase(found);
+        g_generation.fetch_add(1, std::memory_order_release);
     }
     // The view goes first: it may still look at the state.
     if (gone)

@@ -94,7 +94,7 @@ GdkPixbuf* PixbufOfBgra(const std::vector<BYTE>& bgra, int width, int height)
 // CSS for a widget's font, from the window's LOGFONT, on the widget and all inside it.
 class FontStyle {
 public:
-    explicit FontStyle(GtkWidget* widget) : m_widget(widget)
+    explicit FontStyle(GtkWidget* widget)
     {
         m_name = "tovi-widget-" + std::to_string(L().nextName++);
         gtk_widget_set_name(widget, m_name.c_str());
@@ -137,7 +137,6 @@ public:
     }
 
 private:
-    GtkWidget* m_widget;
     std::string m_name;
     std::string m_extra;
     GtkCssProvider* m_provider = nullptr;
@@ -370,6 +369,13 @@ public:
                     m_pictures.push_back(PixbufOfBgra(bgra, w, h));
             }
         }
+        // The rows show the new list's pictures.
+        if (data)
+            for (auto& [handle, iter] : m_iters)
+                if (TreeItem* item = data->Item(handle))
+                    gtk_tree_store_set(m_store, &iter, kImage, Picture(item->image), kSelectedImage,
+                                       Picture(item->selectedImage), -1);
+        gtk_tree_view_columns_autosize(GTK_TREE_VIEW(m_inner));
         gtk_widget_queue_resize(m_inner);
         gtk_widget_queue_draw(m_inner);
     }
@@ -1103,6 +1109,13 @@ void OnWindowChange(HWND hwnd)
 void Wait(void*, DWORD milliseconds)
 {
     Sync();
+    if (milliseconds == 0) {
+        // A poll: what GTK has ready, without blocking (a bounded number of turns, as
+        // sources may always be ready).
+        for (int turn = 0; turn < 32 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+        }
+        return;
+    }
     bool timedOut = false;
     guint timer = 0;
     if (milliseconds != INFINITE)
@@ -1158,6 +1171,22 @@ int VirtualKey(guint keyval)
     }
 }
 
+// The window layer's modifier keys go up when GDK says they are not held.
+void ReleaseModifiers(guint state)
+{
+    struct Modifier {
+        guint mask;
+        int keys[2];
+    } modifiers[] = {{GDK_MOD1_MASK, {VK_LMENU, VK_RMENU}},
+                     {GDK_SHIFT_MASK, {VK_LSHIFT, VK_RSHIFT}},
+                     {GDK_CONTROL_MASK, {VK_LCONTROL, VK_RCONTROL}}};
+    for (const Modifier& m : modifiers)
+        if (!(state & m.mask))
+            for (int vk : m.keys)
+                if (GetAsyncKeyState(vk) & 0x8000)
+                    DesktopInjectKey(vk, FALSE);
+}
+
 // Every GDK event passes here first. Pointer and keys of the layer's windows become input of
 // the window layer; the keys of a dialog's keyboard interface go nowhere else.
 void FilterEvent(GdkEvent* event, gpointer)
@@ -1189,8 +1218,13 @@ void FilterEvent(GdkEvent* event, gpointer)
             }
             break;
         }
+        case GDK_FOCUS_CHANGE:
+            // Keys released while another window had the keyboard never came here.
+            ReleaseModifiers(0);
+            break;
         case GDK_KEY_PRESS:
         case GDK_KEY_RELEASE: {
+            ReleaseModifiers(event->key.state);
             const guint keyval = event->key.keyval;
             const int vk = VirtualKey(keyval);
             const bool down = event->type == GDK_KEY_PRESS;

@@ -2,6 +2,7 @@
 // and the one nearest the size asked for is taken.
 #pragma once
 
+#include "platform/dialogs/Controls.h"
 #include "platform/win/Resource.h"
 #include "platform/win/WinTypes.h"
 

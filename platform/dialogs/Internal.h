@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,7 +114,7 @@ struct TreeItem {
 
 struct TreeData : ControlData {
     explicit TreeData(HWND h) : ControlData(Kind::TreeView, h) {}
-    std::map<HTREEITEM, std::unique_ptr<TreeItem>> items;
+    std::unordered_map<HTREEITEM, std::unique_ptr<TreeItem>> items;
     std::vector<TreeItem*> roots;
     HIMAGELIST imageList = nullptr;
     int indent = 19;

@@ -301,6 +301,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
 {
     if (!paint || !IsWindow(hwnd))
         return nullptr;
+    // The erase below carries a DC: the class library must know how to wrap it.
+    InstallClassLibraryHooks();
     std::vector<RECT> rects;
     RECT bounds{};
     BOOL erase = FALSE;

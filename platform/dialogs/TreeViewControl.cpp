@@ -67,9 +67,11 @@ void Delete(HWND hwnd, TreeData& data, TreeItem* item)
     FillItem(*item, notice.itemOld);
     notice.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
     NotifyParent(hwnd, TVN_DELETEITEMA, &notice.hdr);
-    Tell(hwnd, [&](View& v) { v.ItemDeleting(item); });
+    if (data.view)
+        data.view->ItemDeleting(item);
+    // Items mostly go last first (a whole tree is deleted from its end): look from the end.
     auto& siblings = Siblings(data, item);
-    siblings.erase(std::find(siblings.begin(), siblings.end(), item));
+    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), item).base() - 1);
     if (data.selected == item->handle)
         data.selected = nullptr;
     data.items.erase(item->handle);
@@ -526,7 +528,8 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         siblings.insert(at, item);
         data->items[item->handle] = std::move(owned);
-        Tell(hwnd, [&](View& v) { v.ItemInserted(item); });
+        if (data->view)
+            data->view->ItemInserted(item);
         if (!parent || IsShown(item))
             Repaint(hwnd);
         return LRESULT(item->handle);

@@ -14,7 +14,8 @@ void SetWindowChangeHook(WINDOWCHANGEHOOK hook);
 // SendMessage waiting for its answer, a message box's loop) it calls 'wait' instead of
 // blocking: 'wait' runs the other event loop and returns when 'wake' was called (from any
 // thread, before or during the wait) or after 'milliseconds' (INFINITE: no time-out). The
-// layer calls 'wake' whenever it would wake the thread. Null removes the hook.
+// layer calls 'wake' whenever it would wake the thread. A wait that is over at once (a timed
+// wait of 0 ms, a poll) calls 'wait' with 0: one turn that must not block. Null removes the hook.
 struct MESSAGEWAITHOOK {
     void (*wait)(void* context, DWORD milliseconds);
     void (*wake)(void* context);

@@ -129,13 +129,24 @@ void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bo
 // Waits until a message can be retrieved (true) or the deadline passes (false).
 bool WaitForMessageUntil(Queue& queue, Guard& lock, ULONGLONG deadline)
 {
+    bool waited = false;
     for (;;) {
         MSG message;
         if (Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE))
             return true;
-        if (deadline != kNoDeadline && Now() >= deadline)
-            return false;
+        if (deadline != kNoDeadline && Now() >= deadline) {
+            // A wait that is over at once (a poll) still gives the other event loop one turn
+            // that does not block, so that it goes on while the thread polls.
+            const MESSAGEWAITHOOK* hook = t_waitHook;
+            if (waited || !hook)
+                return false;
+            lock.unlock();
+            hook->wait(hook->context, 0);
+            lock.lock();
+            return Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE);
+        }
         WaitForWork(queue, lock, deadline);
+        waited = true;
     }
 }
 

@@ -55,6 +55,8 @@ class ConfigDlg : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Collections count the sound devices: the layer's headless ones.
+        setenv("TOVI_AUDIO", "headless", 1);
         HeadlessReset();
         dialogs::HeadlessResetFileDialogs();
         SetProgramResourceFile(std::string(TOVI_BINARY_DIR) + "/bin/zelk.res");

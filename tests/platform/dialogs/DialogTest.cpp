@@ -161,10 +161,10 @@ TEST_F(Dialog, ControlsComeFromTheTableInItsOrder)
     HFONT font = HFONT(dialog.SendMessage(WM_GETFONT));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(HFONT(::SendMessageA(edit, WM_GETFONT, 0, 0)), font);
-    CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kCombo));
-    EXPECT_EQ(combo->GetCount(), 3);
+    HWND combo = ::GetDlgItem(dialog.m_hWnd, kCombo);
+    EXPECT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
     RECT comboRect{};
-    ::GetClientRect(combo->m_hWnd, &comboRect);
+    ::GetClientRect(combo, &comboRect);
     EXPECT_LT(comboRect.bottom, MulDivRound(60, base.cy, 8));
     // The first tab stop has the focus after initialisation.
     EXPECT_EQ(::GetFocus(), edit);

@@ -18,9 +18,13 @@ struct WaitRecord {
 };
 WaitRecord g_wait;
 
-void RecordWait(void*, DWORD)
+DWORD g_lastWait = 12345;
+void RecordWait(void*, DWORD milliseconds)
 {
+    g_lastWait = milliseconds;
     ++g_wait.waits;
+    if (milliseconds == 0)
+        return;  // a poll: one turn that does not block
     // Stands for the other loop: it runs until woken.
     while (!g_wait.woken.exchange(false))
         std::this_thread::yield();
@@ -104,6 +108,23 @@ TEST_F(Hooks, WaitingThreadRunsTheOtherLoopUntilAPostWakesIt)
     PostThreadMessageA(self, WM_USER + 6, 0, 0);
     ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
     EXPECT_EQ(g_wait.waits.load(), waits);
+}
+
+TEST_F(Hooks, PollGivesTheOtherLoopOneTurn)
+{
+    const MESSAGEWAITHOOK hook{RecordWait, RecordWake, nullptr};
+    SetMessageWaitHook(&hook);
+    g_wait.waits = 0;
+    g_lastWait = 12345;
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_TIMEOUT));
+    EXPECT_EQ(g_wait.waits.load(), 1);
+    EXPECT_EQ(g_lastWait, 0u);
+    // With a message waiting the poll answers at once.
+    PostMessageA(nullptr, WM_USER, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(g_wait.waits.load(), 1);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
 }
 
 TEST_F(Hooks, ChangesOfAWindowAreTold)
