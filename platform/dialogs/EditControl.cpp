@@ -138,8 +138,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LAYER_EDITTEXT: {
         // The user changed the text in the native widget.
         std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
-        const bool upper = text && (style & ES_UPPERCASE);
-        if (upper)
+        if (text && (style & ES_UPPERCASE))
             for (char& c : *text)
                 c = char(Cp1252ToUpper(static_cast<unsigned char>(c)));
         if (text && *text != TextOf(hwnd)) {
@@ -147,9 +146,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             NotifyParent(hwnd, EN_UPDATE);
             NotifyParent(hwnd, EN_CHANGE);
         }
-        // The widget shows what was typed: it shows the capitals instead.
-        if (upper)
-            Tell(hwnd, [](View& v) { v.WindowChanged(); });
         return 0;
     }
     case WM_SETFOCUS:

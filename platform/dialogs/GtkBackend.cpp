@@ -558,6 +558,10 @@ public:
     {
         const DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
         gtk_entry_set_visibility(GTK_ENTRY(m_inner), !(style & ES_PASSWORD));
+        // The control's rectangle decides the width, however narrow.
+        gtk_entry_set_width_chars(GTK_ENTRY(m_inner), 1);
+        if (style & ES_UPPERCASE)
+            g_signal_connect(m_inner, "insert-text", G_CALLBACK(OnInsertCapitals), this);
         g_signal_connect(m_inner, "changed", G_CALLBACK(OnChanged), this);
         EditStateChanged();
         WindowChanged();
@@ -581,6 +585,19 @@ public:
     }
 
 private:
+    // What is typed goes in as capitals.
+    static void OnInsertCapitals(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer self)
+    {
+        gchar* upper = g_utf8_strup(text, length);
+        if (std::strcmp(upper, text) != 0) {
+            g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertCapitals), self);
+            gtk_editable_insert_text(editable, upper, -1, position);
+            g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertCapitals), self);
+            g_signal_stop_emission_by_name(editable, "insert-text");
+        }
+        g_free(upper);
+    }
+
     static void OnChanged(GtkEditable* editable, gpointer self)
     {
         auto* view = static_cast<LineEditView*>(self);

@@ -2,6 +2,7 @@
 
 #include "Install/SetupResource.h"
 #include "platform/dialogs/FolderBrowser.h"
+#include "platform/dialogs/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 #include "tests/Install/SetupUiFixture.h"
@@ -119,7 +120,13 @@ TEST_F(SetupSheetTest, StandardKeepsTheCustomChoicesForLater)
     UINT base = 0;
     INT_PTR result = Run({
         [&] { return OnWelcome() && Press(ID_WIZNEXT); },
-        [&] { return OnType() && Press(IDC_CUSTOM); },
+        [&] {
+            if (!OnType())
+                return false;
+            // A press of the pointer: the button is not behind its frame.
+            dialogs::HeadlessClick(FindControl(IDC_CUSTOM));
+            return true;
+        },
         [&] {
             if (m_app.m_installType != 1)
                 return false;
