@@ -44,7 +44,30 @@ void CFileCopyList::AddTreeFrom(const CString& sourceBase, const CString& item, 
         relativeRoot = directory;
     CString below = directory.Mid(relativeRoot.GetLength());
 
-    if (!DirectoryExists(directory) || IsDirectoryEmpty(directory)) {
+    // One search of the folder serves its files, which the mask picks by the search's own
+    // rule, and its sub-folders, which are all walked.
+    struct Found {
+        CString name;
+        DWORD size;
+        bool folder;
+    };
+    std::vector<Found> entries;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(directory + "*.*", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (IsDotName(data.cFileName))
+                continue;
+            const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            // A link to a folder would lead the walk out of the tree.
+            if (folder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
+            entries.push_back({data.cFileName, data.nFileSizeLow, folder});
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    // A folder that is empty or missing.
+    if (entries.empty()) {
         if (keepEmptyFolders)
             m_extraDirectories.Add(destinationBase + below);
         return;
@@ -53,35 +76,19 @@ void CFileCopyList::AddTreeFrom(const CString& sourceBase, const CString& item, 
     if (mask.IsEmpty())
         return;
 
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(directory + mask, &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotName(data.cFileName))
-                continue;
-            FileCopyEntry entry;
-            entry.source = Lower(directory + data.cFileName);
-            entry.destination = Lower(destinationBase + below + data.cFileName);
-            entry.size = GetFileLength(directory + data.cFileName);
-            m_entries.push_back(entry);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+    for (const Found& found : entries) {
+        if (found.folder || !WildcardMatch(mask, found.name))
+            continue;
+        FileCopyEntry entry;
+        entry.found = directory + found.name;
+        entry.source = Lower(entry.found);
+        entry.destination = Lower(destinationBase + below + found.name);
+        entry.size = found.size;
+        m_entries.push_back(entry);
     }
-
-    // Every sub-folder is walked, whatever the mask: the mask filters files only.
-    CStringArray folders;
-    find = FindFirstFileA(directory + "*.*", &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            // A link to a folder would lead the walk out of the tree.
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IsDotName(data.cFileName))
-                folders.Add(data.cFileName);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    for (int i = 0; i < folders.GetSize(); ++i)
-        AddTreeFrom(directory + folders[i] + "\\", mask, destinationBase, relativeRoot, keepEmptyFolders);
+    for (const Found& found : entries)
+        if (found.folder)
+            AddTreeFrom(directory + found.name + "\\", mask, destinationBase, relativeRoot, keepEmptyFolders);
 }
 
 ULONGLONG CFileCopyList::GetTotalSize() const
@@ -132,11 +139,13 @@ BOOL CFileCopyList::CopyFiles(HWND progressWindow, ULONGLONG firstCount)
         bool existed = FileExists(entry.destination);
         if (m_log)
             m_log->KeepOldFile(entry.destination);
-        BOOL copied = CopyFileA(entry.source, entry.destination, FALSE);
+        // The source as found: its letter case need not be looked up again.
+        const CString& source = entry.found.IsEmpty() ? entry.source : entry.found;
+        BOOL copied = CopyFileA(source, entry.destination, FALSE);
         if (!copied && FileExists(entry.destination)) {
             DWORD attributes = GetFileAttributesA(entry.destination);
             SetFileAttributesA(entry.destination, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
-            copied = CopyFileA(entry.source, entry.destination, FALSE);
+            copied = CopyFileA(source, entry.destination, FALSE);
         }
         // A copy that broke off may leave part of a new file: it is recorded too, so that
         // a rollback removes it.

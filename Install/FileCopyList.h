@@ -24,6 +24,7 @@ typedef std::vector<FileSetItem> CFileSetItemArray;
 struct FileCopyEntry {
     CString source;       // lower case
     CString destination;  // lower case
+    CString found;        // the source as the search spelled it: the file copied
     DWORD size = 0;       // low 32 bits of the source's size; all ones when it was not found
     WORD reserved1 = 0;
     WORD reserved2 = 0;

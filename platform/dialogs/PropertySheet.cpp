@@ -90,11 +90,8 @@ CPropertySheet::CPropertySheet(LPCSTR caption, CWnd* parent, UINT selectPage)
     m_psh.dwFlags = 0;
 }
 
-CPropertySheet::~CPropertySheet()
-{
-    for (CPropertyPage* page : m_pages)
-        page->m_pSheet = nullptr;
-}
+// Pages are often members of a derived sheet, gone before this runs: nothing of them is touched.
+CPropertySheet::~CPropertySheet() = default;
 
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
