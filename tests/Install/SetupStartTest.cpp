@@ -323,7 +323,7 @@ TEST_F(SetupStartTest, TheDirectXSetUpIsStartedAndNotWaitedFor)
 TEST_F(SetupStartTest, RunAndWaitGivesTheExitCode)
 {
     Script("e/tools/exit5", "exit 5");
-    Script("e/tools/slow", "sleep 2");
+    Script("e/tools/slow", "sleep 0.5");
     EXPECT_EQ(m_app.m_systemTools.RunAndWait("E:\\tools\\exit5", FALSE, 10000), 5u);
     EXPECT_EQ(m_app.m_systemTools.RunAndWait("E:\\tools\\missing", FALSE, 10000), 1u);
     EXPECT_EQ(m_app.m_systemTools.RunAndWait("E:\\tools\\slow", TRUE, 50), DWORD(STILL_ACTIVE));
