@@ -420,6 +420,11 @@ TEST_F(SetupRunTest, AnInstalledCourseStartsInstead)
     CTestSetupApp app;
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(app.m_hInstanceMutex, nullptr);
+    // The course ran (and is done before the sandbox goes).
+    const std::string started = m_sandbox.Host("home/started");
+    for (int i = 0; i < 500 && !HostFileExists(started); ++i)
+        Sleep(10);
+    EXPECT_TRUE(HostFileExists(started));
 }
 
 TEST_F(SetupRunTest, TheWholeRunFromTheStart)
