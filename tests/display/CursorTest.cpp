@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "PictureTestSupport.h"
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "display/AnimationSound.h"
 #include "platform/ui/CursorData.h"
 #include "platform/win/Path.h"
