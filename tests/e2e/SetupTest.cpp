@@ -156,6 +156,8 @@ protected:
             GTEST_SKIP() << "needs an X server, xdotool and ImageMagick";
         m_root = m_sandbox.Root();
         xserver::Shell("cp -a '" + kMedium + "' '" + m_root + "/medium'");
+        // The course is the stand-in, which notes how it was started.
+        xserver::Shell(std::string("cp '") + SETUP_STANDIN + "' '" + m_root + "/medium/Setup/Tovi1/Bin/tovi'");
         for (const char* folder : {"home/Desktop", "share/applications"})
             MakeHostFolder(m_root + "/" + folder);
     }

@@ -3,12 +3,12 @@
 # failing run that leave nothing behind.
 find_program(XVFB_RUN xvfb-run)
 find_package(GTest REQUIRED)
-if(TARGET setup AND TARGET setup_medium)
+if(TARGET setup)
     add_executable(setup_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/SetupTest.cpp)
     target_link_libraries(setup_e2e_tests PRIVATE install_test_support GTest::gtest GTest::gtest_main)
     target_compile_definitions(setup_e2e_tests PRIVATE
         TOVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOVI_BINARY_DIR="${CMAKE_BINARY_DIR}"
-        SETUP_MEDIUM="${CMAKE_BINARY_DIR}/setup-medium")
+        SETUP_MEDIUM="${CMAKE_BINARY_DIR}/setup-medium" SETUP_STANDIN="$<TARGET_FILE:setup-standin>")
     add_dependencies(setup_e2e_tests setup_medium)
     if(XVFB_RUN)
         add_test(NAME setup_e2e_tests

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Builds the sample installation medium.
 
-  build_medium.py OUT --setup BIN --resources RES --lang DIR --standin BIN [--course DIR]
+  build_medium.py OUT --setup BIN --resources RES --lang DIR --standin BIN
+                  [--program BIN [--beside FILE ...]] [--course DIR]
 
 OUT/Setup holds the installer, its resource file, Setup.Inf (every key used), the language
 modules FRA and ANG in Lan, the background picture and looping sound in Medias, the
 uninstaller's stand-in and the file sets (Tovi1 with bin, Common and an empty Records folder;
-Extras). OUT/Cd1Standard and OUT/Cd1Lesson are the content discs: the sample course's
+Extras). Bin holds the course program given with --program and the files it loads from its own
+folder (--beside; a folder keeps its name), else the stand-in. OUT/Cd1Standard and OUT/Cd1Lesson are the content discs: the sample course's
 standard and lesson discs when --course names its built tree, otherwise small discs with
 their markers. Names keep mixed case, as on a disc.
 """
@@ -80,6 +82,8 @@ def main(argv):
     parser.add_argument("--resources", required=True)
     parser.add_argument("--lang", required=True)
     parser.add_argument("--standin", required=True)
+    parser.add_argument("--program")
+    parser.add_argument("--beside", action="append", default=[])
     parser.add_argument("--course")
     args = parser.parse_args(argv)
 
@@ -97,7 +101,13 @@ def main(argv):
     for code in ("FRA", "ANG"):
         shutil.copy2(os.path.join(args.lang, code + ".lan"), os.path.join(setup, "Lan", code + ".lan"))
     shutil.copy2(args.standin, os.path.join(setup, "UnSetup.exe"))
-    shutil.copy2(args.standin, os.path.join(files, "Bin", "tovi"))
+    shutil.copy2(args.program or args.standin, os.path.join(files, "Bin", "tovi"))
+    for path in args.beside if args.program else []:
+        target = os.path.join(files, "Bin", os.path.basename(path))
+        if os.path.isdir(path):
+            copy_tree(path, target)
+        elif os.path.exists(path):
+            shutil.copy2(path, target)
     with tempfile.TemporaryDirectory() as scratch:
         make_sound(os.path.join(setup, "Medias", "sound.wav"), scratch)
     draw_picture(os.path.join(setup, "Medias", "picture.png"))
