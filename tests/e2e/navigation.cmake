@@ -2,7 +2,7 @@
 # these screens go, and the tests that drive it under Xvfb over the shared sample course
 # (built by the sample_course fixture of screens.cmake). Each case has an X server of its
 # own, so the cases run side by side.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 add_executable(navigation_e2e_program ${CMAKE_CURRENT_LIST_DIR}/NavigationProgram.cpp)
 target_link_libraries(navigation_e2e_program PRIVATE screens)
 add_executable(navigation_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/NavigationTest.cpp)
@@ -14,9 +14,9 @@ foreach(case
         FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredits
         EachWorldHasItsIdentificationHomeAndQuitWindow)
     set(filter "--gtest_filter=Navigation.${case}")
-    if(XVFB_RUN)
+    if(XVFB)
         add_test(NAME navigation_e2e.${case}
-            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:navigation_e2e_tests> ${filter})
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:navigation_e2e_tests> ${filter})
     else()
         add_test(NAME navigation_e2e.${case} COMMAND navigation_e2e_tests ${filter})
     endif()

@@ -1,7 +1,7 @@
 # The screen framework on the real backend: tovi_screens over a copy of the sample course,
 # driven with xdotool and read back from the X server. Each group of cases runs under an
 # X server of its own, so the groups run side by side.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_package(GTest REQUIRED)
 add_executable(tovi_screens ${CMAKE_CURRENT_LIST_DIR}/ScreenProgram.cpp)
 target_link_libraries(tovi_screens PRIVATE app)
@@ -26,9 +26,9 @@ foreach(group
         AtAnotherDisplaySizeEverythingScalesAndNothingIsBlack)
     # The case is chosen through the environment: a command line with a test filter
     # would read as one case of a discovered test program.
-    if(XVFB_RUN)
+    if(XVFB)
         add_test(NAME screens_e2e.${group}
-            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:screens_e2e_tests>)
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:screens_e2e_tests>)
     else()
         add_test(NAME screens_e2e.${group} COMMAND screens_e2e_tests)
     endif()

@@ -2,7 +2,7 @@
 # the table (the normal run, a second copy, no disc, the lesson disc alone, level 0, no
 # messages file, the City and the World). The course is built once by the sample_course
 # fixture.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_package(GTest REQUIRED)
 add_executable(tovi_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/ToviTest.cpp)
 target_link_libraries(tovi_e2e_tests PRIVATE GTest::gtest GTest::gtest_main)
@@ -20,9 +20,9 @@ foreach(row
         CityAndWorld/ToviLevels.IdentificationAtTheLevelsLayoutThenItsPanorama/0
         CityAndWorld/ToviLevels.IdentificationAtTheLevelsLayoutThenItsPanorama/1)
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" name ${row})
-    if(XVFB_RUN)
+    if(XVFB)
         add_test(NAME tovi_e2e.${name}
-            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tovi_e2e_tests> --gtest_filter=${row})
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:tovi_e2e_tests> --gtest_filter=${row})
     else()
         add_test(NAME tovi_e2e.${name} COMMAND tovi_e2e_tests --gtest_filter=${row})
     endif()
