@@ -1096,10 +1096,26 @@ void Sync()
             dialog->view = std::make_unique<TopView>(top);
         }
         tops.insert(top);
-        if (hwnd != top)
-            if (ControlData* data = DataOf(hwnd))
-                if (data->view)
-                    data->view->WindowChanged();
+        if (hwnd == top)
+            continue;
+        ControlData* data = DataOf(hwnd);
+        if (data && data->view) {
+            data->view->WindowChanged();
+            continue;
+        }
+        // A child dialog (a wizard page) shown, hidden or moved: its controls' views follow.
+        std::vector<HWND> stack;
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            stack.push_back(child);
+        while (!stack.empty()) {
+            const HWND child = stack.back();
+            stack.pop_back();
+            if (ControlData* inner = DataOf(child))
+                if (inner->view)
+                    inner->view->WindowChanged();
+            for (HWND next = GetWindow(child, GW_CHILD); next; next = GetWindow(next, GW_HWNDNEXT))
+                stack.push_back(next);
+        }
     }
     for (HWND top : tops)
         if (TopView* view = TopViewOf(top)) {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,7 +28,9 @@ extern char** environ;
 
 namespace {
 
+// The small medium, whose discs hold only their markers, and the one with the sample course.
 const std::string kMedium = SETUP_MEDIUM;
+const std::string kCourseMedium = SETUP_COURSE_MEDIUM;
 
 struct Window {
     std::string id;
@@ -82,6 +86,17 @@ void Click(const Window& window, double unitsWide, double unitsHigh, int x, int 
     // Without --sync: a pointer already there would wait for a move that never comes.
     xserver::Shell("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " sleep 0.1 click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// With TOVI_E2E_SHOTS naming a folder, the screen goes there as <test>-<name>.png.
+void Snap(const std::string& name)
+{
+    const char* shots = std::getenv("TOVI_E2E_SHOTS");
+    if (!shots || !*shots)
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    xserver::Shell("import -window root '" + std::string(shots) + "/" + test + "-" + name + ".png'");
 }
 
 void Keys(const Window& window, const std::string& keys)
@@ -155,11 +170,32 @@ protected:
         if (!xserver::HaveTool("xdotool") || !xserver::HaveTool("import") || !getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server, xdotool and ImageMagick";
         m_root = m_sandbox.Root();
-        xserver::Shell("cp -a '" + kMedium + "' '" + m_root + "/medium'");
-        // The course is the stand-in, which notes how it was started.
-        xserver::Shell(std::string("cp '") + SETUP_STANDIN + "' '" + m_root + "/medium/Setup/Tovi1/Bin/tovi'");
         for (const char* folder : {"home/Desktop", "share/applications"})
             MakeHostFolder(m_root + "/" + folder);
+    }
+
+    void TearDown() override
+    {
+        // The course a second start ran; it is not a child of this process.
+        for (pid_t pid : m_courses)
+            if (kill(pid, SIGKILL) == 0)
+                xserver::Eventually([&] { return kill(pid, 0) != 0 || Zombie(pid); }, 10);
+    }
+
+    static bool Zombie(pid_t pid)
+    {
+        const std::string stat = ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
+        const auto end = stat.rfind(')');
+        return end == std::string::npos || stat.compare(end, 4, ") Z ") == 0;
+    }
+
+    // The test's own copy of a medium.
+    bool CopyMedium(const std::string& medium)
+    {
+        if (!HostFileExists(medium + "/Setup/Setup.Inf"))
+            return false;
+        xserver::Shell("cp -a '" + medium + "' '" + m_root + "/medium'");
+        return HostFileExists(m_root + "/medium/Setup/Setup.Inf");
     }
 
     std::vector<std::string> Environment(const std::string& locale)
@@ -221,6 +257,7 @@ protected:
 
     CSetupSandbox m_sandbox;  // moves the registry of this process to the test's folder
     std::string m_root;
+    std::vector<pid_t> m_courses;
 };
 
 std::string Registry(const char* key, const char* name)
@@ -235,6 +272,12 @@ std::string Registry(const char* key, const char* name)
     return error == ERROR_SUCCESS ? std::string(value) : "<no value>";
 }
 
+std::string LinkOf(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::read_symlink(path, error).string();
+}
+
 std::string ProfileValue(const std::string& text, const std::string& key)
 {
     std::istringstream lines(text);
@@ -247,10 +290,22 @@ std::string ProfileValue(const std::string& text, const std::string& key)
     return "<none>";
 }
 
+// The process running that program file, or -1.
+pid_t ProcessOf(const std::string& program)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos && LinkOf(entry.path().string() + "/exe") == program)
+            return pid_t(std::atoi(name.c_str()));
+    }
+    return -1;
+}
+
 }  // namespace
 
 TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
 {
+    ASSERT_TRUE(CopyMedium(kCourseMedium)) << kCourseMedium << " is missing: its CTest fixture builds it";
     const std::string winMedium = WinPathFromHost(m_root + "/medium");
     {
         Program setup(m_root + "/medium/Setup/setup", Environment("en_US.UTF-8"));
@@ -258,11 +313,14 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
         // American English: no module of its own, the description maps it to the British one.
         ASSERT_TRUE(WaitFor("Installing Tovi English", sheet));
         xserver::Screen screen = Shot();
-        // The picture fills the screen: its sky at the top, its hills at the bottom, the sun.
-        EXPECT_TRUE(xserver::Near(screen.At(10, 2), 90, 160, 250, 20));
-        EXPECT_TRUE(xserver::Near(screen.At(1000, 760), 50, 140, 60, 20));
-        EXPECT_TRUE(xserver::Near(screen.At(845, 155), 255, 220, 60, 20));
+        // The picture (800 x 600) fills the screen: its sky at the top, its hills at the
+        // bottom, the sun around (660, 120).
+        const auto at = [&](double x, double y) { return screen.At(int(x * screen.width), int(y * screen.height)); };
+        EXPECT_TRUE(xserver::Near(at(0.01, 0.003), 90, 160, 250, 20));
+        EXPECT_TRUE(xserver::Near(at(0.977, 0.99), 50, 140, 60, 20));
+        EXPECT_TRUE(xserver::Near(at(0.825, 0.2), 255, 220, 60, 20));
 
+        Snap("welcome");
         ClickPage(sheet, 120, 89);  // American
         PressNext(sheet);
         Window typePage;
@@ -274,14 +332,25 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
         Keys(sheet, "ctrl+a");
         xserver::Shell("xdotool type --delay 60 'c:\\kids'");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Snap("type");
         PressNext(sheet);
         Window summary;
         ASSERT_TRUE(WaitFor("Summary of the options chosen to install Tovi English", summary));
+        Snap("summary");
+        {
+            // The type page's controls went with their page: no white entry where the
+            // folder was typed.
+            xserver::Screen screen = Shot();
+            const int x = sheet.g.x + int((135 + 7) * sheet.g.width / kSheetWide);
+            const int y = sheet.g.y + int((134 + 7) * sheet.g.height / kSheetHigh);
+            EXPECT_FALSE(xserver::Near(screen.At(x, y), 255, 255, 255, 3));
+        }
         ClickPage(sheet, 270, 139);  // Install
 
         ASSERT_TRUE(xserver::Eventually([&] { return HostFileExists(m_root + "/c/kids/tovi_cd1/bin/UnSetup.aui"); }, 60));
         Window end;
         ASSERT_TRUE(WaitFor("Installing Tovi English", end));
+        Snap("end");
         Keys(end, "Return");
         ASSERT_TRUE(WaitForEnd(setup));
         EXPECT_EQ(setup.ExitCode(), 0);
@@ -336,18 +405,48 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
         loud += std::abs(int16_t(uint8_t(sound[i]) | uint8_t(sound[i + 1]) << 8)) > 1000;
     EXPECT_GT(loud, 1000u);
 
-    // A second start: the installed course runs, in its own folder, and nothing shows.
-    Program again(m_root + "/medium/Setup/setup", Environment("en_US.UTF-8"));
+    // A second start: the installed course runs, in its own folder, and the installer ends
+    // without a window.
+    std::vector<std::string> env = Environment("en_US.UTF-8");
+    env.push_back("TOVI_TRACE_FILE=" + m_root + "/trace.txt");
+    env.push_back("TOVI_AUDIO_MIXER=software");
+    for (std::string& e : env)
+        if (e.rfind("SDL_DISKAUDIOFILE=", 0) == 0)
+            e = "SDL_DISKAUDIOFILE=" + m_root + "/course.raw";
+    Program again(m_root + "/medium/Setup/setup", env);
     ASSERT_TRUE(WaitForEnd(again));
     EXPECT_EQ(again.ExitCode(), 0);
-    EXPECT_TRUE(xserver::Eventually([&] { return !ReadHostFile(m_root + "/started").empty(); }));
-    // The stand-in notes its name as it was started: the Autoboot command.
-    EXPECT_EQ(ReadHostFile(m_root + "/started"), "C:\\KIDS\\Tovi_CD1\\bin\\tovi|" + folder + "bin\n");
     EXPECT_TRUE(Ids("--name 'Tovi English'").empty());
+    pid_t running = -1;
+    ASSERT_TRUE(xserver::Eventually([&] { return (running = ProcessOf(folder + "bin/tovi")) > 0; }, 10))
+        << "the course did not start";
+    m_courses.push_back(running);
+    // Started by the Autoboot command, in the folder where its profile lies.
+    EXPECT_EQ(ReadHostFile("/proc/" + std::to_string(running) + "/cmdline"),
+              std::string("C:\\KIDS\\Tovi_CD1\\bin\\tovi") + '\0');
+    EXPECT_EQ(LinkOf("/proc/" + std::to_string(running) + "/cwd"), folder + "bin");
+    // Its window: after the titles, the identification screen from the installation
+    // folder, its green floor in the lower left corner.
+    Window main;
+    ASSERT_TRUE(xserver::Eventually([&] {
+        for (const std::string& id : Ids("--name '^Tovi$'"))
+            if (GeometryOf(id, main.g) && main.g.width == 1024 && main.g.height == 768)
+                return true;
+        return false;
+    }, 20)) << ReadHostFile(m_root + "/trace.txt");
+    EXPECT_TRUE(xserver::Eventually([&] {
+        xserver::Screen screen;
+        return xserver::Grab(screen, m_root) && xserver::Near(screen.At(main.g.x + 5, main.g.y + 760), 150, 200, 130, 30);
+    }, 60)) << ReadHostFile(m_root + "/trace.txt");
+    Snap("course");
+    const std::string trace = ReadHostFile(m_root + "/trace.txt");
+    EXPECT_NE(trace.find("Tovi has been loaded"), std::string::npos);
+    EXPECT_EQ(trace.find("could not be loaded"), std::string::npos) << trace;
 }
 
 TEST_F(SetupE2e, ACancelledRunLeavesNothing)
 {
+    ASSERT_TRUE(CopyMedium(kMedium));
     // No picture: the gradient shows. The first file of the copy is a pipe that holds the
     // copy until the test lets it go.
     unlink((m_root + "/medium/Setup/Medias/picture.png").c_str());
@@ -359,8 +458,10 @@ TEST_F(SetupE2e, ACancelledRunLeavesNothing)
         Window sheet;
         ASSERT_TRUE(WaitFor("Installation de Tovi English", sheet));
         xserver::Screen screen = Shot();
-        for (int y : {0, 11, 12, 300, 767})
-            EXPECT_TRUE(xserver::Near(screen.At(5, y), 0, 0, 255 - 4 * (y * 63 / 768), 2)) << y;
+        // Row y is in shade y * 63 / height, from 255 down by 4.
+        const int h = screen.height;
+        for (int y : {0, h / 63 - 1, h / 63 + 1, h / 2, h - 1})
+            EXPECT_TRUE(xserver::Near(screen.At(5, y), 0, 0, 255 - 4 * (y * 63 / h), 2)) << y;
         ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
         int writer = -1;
         ASSERT_TRUE(xserver::Eventually([&] { return (writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 30));
@@ -377,10 +478,12 @@ TEST_F(SetupE2e, ACancelledRunLeavesNothing)
             }
             return false;
         }));
+        Snap("copy");
         Click(copy, 240, 46, 212, 13);  // Annuler
         close(writer);
         Window interrupted;
         ASSERT_TRUE(WaitFor("Interruption de l.installation de Tovi English", interrupted));
+        Snap("interrupted");
         Keys(interrupted, "Return");
         ASSERT_TRUE(WaitForEnd(setup));
     }
@@ -389,6 +492,7 @@ TEST_F(SetupE2e, ACancelledRunLeavesNothing)
 
 TEST_F(SetupE2e, AFailingRunLeavesNothing)
 {
+    ASSERT_TRUE(CopyMedium(kMedium));
     // The course's profile is missing from the medium: its step fails after the copy.
     unlink((m_root + "/medium/Setup/Tovi1/Bin/Tovi.ini").c_str());
     auto before = Snapshot();
@@ -399,6 +503,7 @@ TEST_F(SetupE2e, AFailingRunLeavesNothing)
         ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
         Window failed;
         ASSERT_TRUE(WaitFor("Erreur lors de l.installation de Tovi English", failed, 60));
+        Snap("failed");
         Keys(failed, "Return");
         ASSERT_TRUE(WaitForEnd(setup));
     }

@@ -2,15 +2,16 @@
 """Builds the sample installation medium.
 
   build_medium.py OUT --setup BIN --resources RES --lang DIR --standin BIN
-                  [--program BIN [--beside FILE ...]] [--course DIR]
+                  [--program BIN [--beside PATH ...] [--empty NAME ...]] [--course DIR]
 
 OUT/Setup holds the installer, its resource file, Setup.Inf (every key used), the language
 modules FRA and ANG in Lan, the background picture and looping sound in Medias, the
 uninstaller's stand-in and the file sets (Tovi1 with bin, Common and an empty Records folder;
-Extras). Bin holds the course program given with --program and the files it loads from its own
-folder (--beside; a folder keeps its name), else the stand-in. OUT/Cd1Standard and OUT/Cd1Lesson are the content discs: the sample course's
-standard and lesson discs when --course names its built tree, otherwise small discs with
-their markers. Names keep mixed case, as on a disc.
+Extras). Bin holds the course program given with --program, the files it loads from its own
+folder (--beside; a folder keeps its name) and the empty folders it writes in (--empty), else
+the stand-in. OUT/Cd1Standard and OUT/Cd1Lesson are the content discs: the sample course's
+standard and lesson discs when --course names its built tree, whose hard-disk part then goes
+into Tovi1, otherwise small discs with their markers. Names keep mixed case, as on a disc.
 """
 
 import argparse
@@ -84,6 +85,7 @@ def main(argv):
     parser.add_argument("--standin", required=True)
     parser.add_argument("--program")
     parser.add_argument("--beside", action="append", default=[])
+    parser.add_argument("--empty", action="append", default=[])
     parser.add_argument("--course")
     args = parser.parse_args(argv)
 
@@ -108,6 +110,8 @@ def main(argv):
             copy_tree(path, target)
         elif os.path.exists(path):
             shutil.copy2(path, target)
+    for name in args.empty if args.program else []:
+        os.makedirs(os.path.join(files, "Bin", name), exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
         make_sound(os.path.join(setup, "Medias", "sound.wav"), scratch)
     draw_picture(os.path.join(setup, "Medias", "picture.png"))
@@ -123,7 +127,8 @@ def main(argv):
     if course and os.path.isdir(os.path.join(course, "D")):
         copy_tree(os.path.join(course, "D"), standard)
         copy_tree(os.path.join(course, "E"), lesson)
-        copy_tree(os.path.join(course, "C", "Tovi", "Common"), os.path.join(files, "Common"))
+        # The installation folder is the course's hard-disk folder.
+        copy_tree(os.path.join(course, "C", "Tovi"), files)
     os.makedirs(standard, exist_ok=True)
     os.makedirs(lesson, exist_ok=True)
     if not os.path.exists(os.path.join(standard, "ChangeCD_Standard.ini")):
