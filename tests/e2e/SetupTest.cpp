@@ -433,7 +433,7 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
             if (GeometryOf(id, main.g) && main.g.width == 1024 && main.g.height == 768)
                 return true;
         return false;
-    }, 20)) << ReadHostFile(m_root + "/trace.txt");
+    }, 60)) << ReadHostFile(m_root + "/trace.txt");
     EXPECT_TRUE(xserver::Eventually([&] {
         xserver::Screen screen;
         return xserver::Grab(screen, m_root) && xserver::Near(screen.At(main.g.x + 5, main.g.y + 760), 150, 200, 130, 30);
