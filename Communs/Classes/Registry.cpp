@@ -243,6 +243,20 @@ bool CRegistry::EnumValues(CStringArray& names)
     return Enumerate(names, true);
 }
 
+bool CRegistry::DeleteValue(LPCSTR valueName)
+{
+    LONG error = RegDeleteValueA(m_key, valueName);
+    Record(error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CRegistry::DeleteKey(LPCSTR subKeyName)
+{
+    LONG error = RegDeleteKeyA(m_key, subKeyName);
+    Record(error);
+    return error == ERROR_SUCCESS;
+}
+
 bool CRegistry::SetRootName()
 {
     for (const RootName& entry : kRootNames) {

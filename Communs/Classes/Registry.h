@@ -31,6 +31,10 @@ public:
     bool EnumSubKeys(CStringArray& names);
     bool EnumValues(CStringArray& names);
 
+    // On the held key. A sub-key that has sub-keys of its own is not deleted.
+    bool DeleteValue(LPCSTR valueName);
+    bool DeleteKey(LPCSTR subKeyName);
+
     bool SetRootName();
     void AddTrailingBackslash();
     void RemoveTrailingBackslash();

@@ -218,8 +218,8 @@ LRESULT CALLBACK DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_NCDESTROY: {
         DialogData* data = DataAs<DialogData>(hwnd, Kind::Dialog);
-        if (data && data->ownsFont && data->font)
-            DeleteObject(data->font);
+        if (data && data->ownsFont && (data->ownedFont || data->font))
+            DeleteObject(data->ownedFont ? data->ownedFont : data->font);
         DropData(hwnd);
         return 0;
     }
@@ -231,6 +231,9 @@ LRESULT CALLBACK DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_SETFONT:
+        // The font made from the table stays the dialog's to delete, not the one it is given.
+        if (data->ownsFont && !data->ownedFont && data->font && data->font != reinterpret_cast<HFONT>(wParam))
+            data->ownedFont = data->font;
         data->font = reinterpret_cast<HFONT>(wParam);
         return 0;
     case WM_GETFONT:

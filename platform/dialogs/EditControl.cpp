@@ -7,6 +7,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
+#include "platform/win/CodePage.h"
 
 namespace dialogs {
 namespace {
@@ -137,6 +138,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LAYER_EDITTEXT: {
         // The user changed the text in the native widget.
         std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
+        if (text && (style & ES_UPPERCASE))
+            for (char& c : *text)
+                c = char(Cp1252ToUpper(static_cast<unsigned char>(c)));
         if (text && *text != TextOf(hwnd)) {
             SetWindowTextA(hwnd, text->c_str());
             NotifyParent(hwnd, EN_UPDATE);
@@ -171,7 +175,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         } else if (c == '\r' && (style & ES_MULTILINE)) {
             ReplaceSelection(hwnd, *data, "\r\n");
         } else if (c >= 32 && !((style & ES_NUMBER) && (c < '0' || c > '9'))) {
-            ReplaceSelection(hwnd, *data, std::string(1, char(c)));
+            ReplaceSelection(hwnd, *data, std::string(1, char((style & ES_UPPERCASE) ? Cp1252ToUpper(c) : c)));
         }
         return 0;
     }

@@ -558,6 +558,10 @@ public:
     {
         const DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
         gtk_entry_set_visibility(GTK_ENTRY(m_inner), !(style & ES_PASSWORD));
+        // The control's rectangle decides the width, however narrow.
+        gtk_entry_set_width_chars(GTK_ENTRY(m_inner), 1);
+        if (style & ES_UPPERCASE)
+            g_signal_connect(m_inner, "insert-text", G_CALLBACK(OnInsertCapitals), this);
         g_signal_connect(m_inner, "changed", G_CALLBACK(OnChanged), this);
         EditStateChanged();
         WindowChanged();
@@ -581,6 +585,19 @@ public:
     }
 
 private:
+    // What is typed goes in as capitals.
+    static void OnInsertCapitals(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer self)
+    {
+        gchar* upper = g_utf8_strup(text, length);
+        if (std::strcmp(upper, text) != 0) {
+            g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertCapitals), self);
+            gtk_editable_insert_text(editable, upper, -1, position);
+            g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertCapitals), self);
+            g_signal_stop_emission_by_name(editable, "insert-text");
+        }
+        g_free(upper);
+    }
+
     static void OnChanged(GtkEditable* editable, gpointer self)
     {
         auto* view = static_cast<LineEditView*>(self);
@@ -821,6 +838,8 @@ void TopView::WindowChanged()
     gtk_window_set_title(GTK_WINDOW(m_window), Utf8(TextOf(m_hwnd)).c_str());
     const DWORD style = DWORD(GetWindowLongA(m_hwnd, GWL_STYLE));
     gtk_window_set_resizable(GTK_WINDOW(m_window), (style & WS_THICKFRAME) != 0);
+    // A popup without a caption has no frame of the window manager either.
+    gtk_window_set_decorated(GTK_WINDOW(m_window), (style & WS_CAPTION) == WS_CAPTION);
     RECT r{};
     GetWindowRect(m_hwnd, &r);
     const LONG width = std::max<LONG>(1, r.right - r.left), height = std::max<LONG>(1, r.bottom - r.top);
@@ -1077,10 +1096,26 @@ void Sync()
             dialog->view = std::make_unique<TopView>(top);
         }
         tops.insert(top);
-        if (hwnd != top)
-            if (ControlData* data = DataOf(hwnd))
-                if (data->view)
-                    data->view->WindowChanged();
+        if (hwnd == top)
+            continue;
+        ControlData* data = DataOf(hwnd);
+        if (data && data->view) {
+            data->view->WindowChanged();
+            continue;
+        }
+        // A child dialog (a wizard page) shown, hidden or moved: its controls' views follow.
+        std::vector<HWND> stack;
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            stack.push_back(child);
+        while (!stack.empty()) {
+            const HWND child = stack.back();
+            stack.pop_back();
+            if (ControlData* inner = DataOf(child))
+                if (inner->view)
+                    inner->view->WindowChanged();
+            for (HWND next = GetWindow(child, GW_CHILD); next; next = GetWindow(next, GW_HWNDNEXT))
+                stack.push_back(next);
+        }
     }
     for (HWND top : tops)
         if (TopView* view = TopViewOf(top)) {

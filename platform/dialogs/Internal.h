@@ -136,6 +136,7 @@ struct DialogData : ControlData {
     HWND lastFocus = nullptr;  // restored when the dialog gets the focus back
     HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
     bool ownsFont = false;
+    HFONT ownedFont = nullptr;  // the font it made, once another was set in its place
     int defId = IDOK;
 };
 

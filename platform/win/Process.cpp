@@ -333,6 +333,31 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     return TRUE;
 }
 
+std::string FindProgramFile(const char* winName)
+{
+    return winName && *winName ? FindProgram(winName) : std::string();
+}
+
+UINT WinExec(LPCSTR commandLine, UINT)
+{
+    if (!commandLine || !*commandLine)
+        return ERROR_FILE_NOT_FOUND;
+    std::string line(commandLine);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_BAD_EXE_FORMAT)
+            return 11;  // ERROR_BAD_FORMAT, as WinExec reports a file that is no program
+        return error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ? UINT(ERROR_PATH_NOT_FOUND)
+                                                                         : UINT(ERROR_FILE_NOT_FOUND);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 33;
+}
+
 BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode)
 {
     if (!exitCode) {

@@ -28,6 +28,7 @@ struct PROCESS_INFORMATION {
 };
 typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
+#define STARTF_USESHOWWINDOW 0x00000001
 #define CREATE_NEW_CONSOLE 0x00000010
 #define NORMAL_PRIORITY_CLASS 0x00000020
 #define DETACHED_PROCESS 0x00000008
@@ -47,6 +48,9 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
                     LPPROCESS_INFORMATION processInformation);
 #define CreateProcess CreateProcessA
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Starts the command line as CreateProcessA does and does not wait. Above 31 is success;
+// otherwise ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or 11 (a file that is no program).
+UINT WinExec(LPCSTR commandLine, UINT show);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 
 // Splits a command line by the Windows rules; exposed for tests and for callers that
@@ -54,3 +58,6 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 #include <string>
 #include <vector>
 std::vector<std::string> SplitCommandLine(const char* commandLine);
+// The host file CreateProcessA would start for a program name ("X.exe" also finds X);
+// empty when there is none.
+std::string FindProgramFile(const char* winName);

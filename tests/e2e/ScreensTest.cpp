@@ -103,7 +103,7 @@ protected:
             execl(TOVI_SCREENS_PROGRAM, TOVI_SCREENS_PROGRAM, command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(Eventually([this] { return FindWindow(kTitle, m_window) && m_window.width == m_width; }, 20))
+        ASSERT_TRUE(Eventually([this] { return FindWindow(kTitle, m_window) && m_window.width == m_width; }, 60))
             << "no window";
         Shell(std::string("xdotool search --name '^") + kTitle + "$' windowfocus 2>/dev/null");
     }

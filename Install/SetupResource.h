@@ -1,0 +1,99 @@
+// Numbers of the installer's dialog templates, controls and resources.
+#pragma once
+
+// Templates
+#define IDD_SETUP_DIALOG 102
+#define IDD_DIR_EXISTS 10547
+#define IDD_INSTALL_FAILED 10503
+#define IDD_NO_RIGHTS 10548
+#define IDD_INSTALL_INTERRUPTED 10509
+#define IDD_INSTALL_END 10552
+#define IDD_DISK_SPACE 10538
+#define IDD_WELCOME 10550
+#define IDD_TYPE 10549
+#define IDD_SUMMARY 10551
+#define IDD_COPY 10545
+
+// Resources of the program's own file "setup.res"
+#define IDS_PROPERTY_SHEET 103
+#define IDI_DIALOG 128
+#define IDI_MAIN 130
+#define IDB_COPY_FRAME0 136
+#define IDB_COPY_FRAME1 137
+#define IDB_BRITISH 140
+#define IDB_AMERICAN 141
+#define IDB_BULLET 142
+
+// Controls of every message dialog and page
+#define IDC_ICON_STATIC 202
+
+// Message dialogs
+#define IDC_DIR_TEXT 29021
+#define IDC_DIR_YES 4786
+#define IDC_DIR_NO 4787
+#define IDC_FAILED_TEXT 11021
+#define IDC_MANUAL_TEXT 29025
+#define IDC_EXIT 10507
+#define IDC_RIGHTS_TEXT 10601
+#define IDC_SUPPORT_TEXT 10523
+#define IDC_NOT_INSTALLED_TEXT 10515
+#define IDC_RETRY_TEXT 29012
+#define IDC_BRAVO_TEXT 29016
+#define IDC_NOTICE_TEXT 29029
+#define IDC_OK 10537
+#define IDC_SPACE_TEXT 29023
+
+// Welcome page
+#define IDC_WELCOME_TEXT 29007
+#define IDC_ASK_TEXT 29008
+#define IDC_BRITISH 29003
+#define IDC_AMERICAN 29004
+#define IDC_START_MENU_TEXT 29009
+#define IDC_BRITISH_PICTURE 1140
+#define IDC_AMERICAN_PICTURE 1141
+
+// Type page
+#define IDC_TYPE_INTRO 29010
+#define IDC_TYPE_GROUP 10542
+#define IDC_STANDARD 10561
+#define IDC_CUSTOM 10563
+#define IDC_REQUIRED_LABEL 10555
+#define IDC_REQUIRED 10554
+#define IDC_AVAILABLE_LABEL 10552
+#define IDC_AVAILABLE 10553
+#define IDC_DISC_QUESTION 29005
+#define IDC_DISC_COPY 19002
+#define IDC_RECORDING_QUESTION 29001
+#define IDC_RECORDING 19001
+#define IDC_RECORDING_SPIN 19003
+#define IDC_RECORDING_UNIT 29006
+#define IDC_TARGET_TEXT 29011
+#define IDC_TARGET 10508
+#define IDC_BROWSE 10267
+
+// Summary page
+#define IDC_CHOSEN 29030
+#define IDC_TYPE_LINE 11020
+#define IDC_LANGUAGE_LINE 29003
+#define IDC_RECORDING_LINE 29034
+#define IDC_DISC_LINE 29033
+#define IDC_RECORDING_BULLET 29031
+#define IDC_DISC_BULLET 29032
+#define IDC_TYPE_BULLET 1142
+#define IDC_LANGUAGE_BULLET 1143
+#define IDC_COPY_SENTENCE 11022
+#define IDC_TARGET_LINE 11023
+#define IDC_REQUIRED_LINE_LABEL 11024
+#define IDC_REQUIRED_LINE 11032
+#define IDC_AVAILABLE_LINE_LABEL 11025
+#define IDC_AVAILABLE_LINE 11033
+#define IDC_INSTALL 10477
+
+// Copy dialog
+#define IDC_PROGRESS 1008
+#define IDC_COPY_TEXT 10587
+#define IDC_CANCEL_COPY 10548
+#define IDC_ANIMATION 11236
+
+// Makes the tables of every template known to the dialog layer.
+void RegisterSetupTemplates();
