@@ -192,8 +192,9 @@ bool CDecoder::ReadSenoneLog(SenoneScores& scores)
 }
 
 bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
-                      LoopResult& loop, std::vector<Alignment>& alignments)
+                      LoopResult& loop, std::vector<Alignment>& alignments, const CDecoder* networks)
 {
+    const auto& nets = (networks ? networks : this)->m_networks;
     loop = LoopResult();
     alignments.assign(keys.size(), Alignment());
     if (audio.empty())
@@ -234,8 +235,8 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
     }
 
     for (size_t i = 0; i < keys.size(); ++i) {
-        auto it = m_networks.find(keys[i]);
-        if (it == m_networks.end())
+        auto it = nets.find(keys[i]);
+        if (it == nets.end())
             continue;
         AlignResult r = it->second->Align(senones);
         if (!r.aligned)
@@ -244,24 +245,37 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
         a.aligned = true;
         a.score = -static_cast<long>(r.cost);
         a.firstFrame = -1;
+        int spoken = 0;
         for (const AlignedPhone& p : r.phones) {
             if (p.silence)
                 continue;
             double loopCost = 0;
             for (int t = p.first; t <= p.last; ++t)
                 loopCost += loopFrame[static_cast<size_t>(t)];
-            a.worstPhone = std::max(a.worstPhone, (static_cast<double>(p.cost) - loopCost) / (p.last - p.first + 1));
+            const double behind = (static_cast<double>(p.cost) - loopCost) / (p.last - p.first + 1);
+            a.worstPhone = std::max(a.worstPhone, behind);
+            a.meanPhone += std::max(0.0, behind);
+            ++spoken;
             a.speechFrames += p.last - p.first + 1;
             if (a.firstFrame < 0)
                 a.firstFrame = p.first;
             a.lastFrame = p.last;
         }
         a.phones = std::move(r.phones);
+        if (spoken > 0)
+            a.meanPhone /= spoken;
         if (a.firstFrame < 0 || a.speechFrames <= 0) {
             a.aligned = false;
             continue;
         }
         a.distance = static_cast<double>(loop.score - a.score) / a.speechFrames;
+        double spanCost = 0, spanLoop = 0;
+        for (const AlignedPhone& p : a.phones)
+            if (p.first >= a.firstFrame && p.last <= a.lastFrame)
+                spanCost += static_cast<double>(p.cost);
+        for (int t = a.firstFrame; t <= a.lastFrame; ++t)
+            spanLoop += loopFrame[static_cast<size_t>(t)];
+        a.spanDistance = (spanCost - spanLoop) / (a.lastFrame - a.firstFrame + 1);
     }
     return true;
 }

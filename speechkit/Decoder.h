@@ -40,6 +40,12 @@ struct Alignment {
     // The phone that falls furthest behind the loop over its own frames, per frame:
     // a wrong word often fits well but for one sound squeezed into a few frames.
     double worstPhone = 0;
+    // The same on average over the candidate's phones: each phone counts once, however
+    // long it lasts, so one missing or replaced sound weighs in proportion to the word.
+    double meanPhone = 0;
+    // Behind the loop over the frames from the word's first sound to its last only, per
+    // frame: what comes before and after (a noise, other voices) left out.
+    double spanDistance = 0;
     std::vector<AlignedPhone> phones;  // the path, silences included
 };
 
@@ -56,9 +62,12 @@ public:
     // of the pronunciations can be built. Networks are kept for reuse.
     std::string Prepare(const std::vector<PronPath>& paths);
 
-    // Scores one utterance (16 kHz) against the given prepared candidates.
+    // Scores one utterance (16 kHz) against the given prepared candidates. The networks may
+    // be another decoder's (of the same model): several decoders then score one utterance at
+    // once, each on its own thread, while nobody prepares new candidates.
     bool Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
-                LoopResult& loop, std::vector<Alignment>& alignments);
+                LoopResult& loop, std::vector<Alignment>& alignments,
+                const CDecoder* networks = nullptr);
 
     const CAcousticModel& Model() const { return m_model; }
 

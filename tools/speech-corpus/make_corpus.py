@@ -134,7 +134,12 @@ def spoken_text(kind, text, accent):
 
 
 def run(cmd):
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A busy machine now and then makes a tool fail on its first try; a second one tells.
+    for attempt in range(3):
+        done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if done.returncode == 0:
+            return
+    raise RuntimeError("%s failed: %s" % (" ".join(cmd), done.stderr.decode(errors="replace").strip()))
 
 
 def synthesize(synth, voice, speed, text, child, work, name, phonemes=False):
@@ -156,7 +161,8 @@ def synthesize(synth, voice, speed, text, child, work, name, phonemes=False):
     if child:
         # A shorter vocal tract: every frequency raised, formants with the pitch.
         effects = ["pitch", str(200 + digest("cents", voice, speed, text) % 301)]
-    run(["sox", raw, "-r", str(RATE), "-b", "16", "-c", "1", out] + effects)
+    # -R: sox dithers from a fresh random seed unless told to repeat itself.
+    run(["sox", "-R", raw, "-r", str(RATE), "-b", "16", "-c", "1", out] + effects)
     samples = read_wave(out)
     os.unlink(raw)
     os.unlink(out)
