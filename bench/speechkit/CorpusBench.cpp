@@ -9,7 +9,8 @@
 //     bench_speechkit_corpus [--corpus DIR] [--half held|tune] [--jobs N] [--every N]
 //                            [--dump FILE] [--no-table] [google benchmark options]
 //
-// --every N measures every Nth recording only; --dump writes one line per recording.
+// --every N measures every Nth recording only; --dump writes one line per recording;
+// SPEECH_BENCH_TRACE=1 names each recording on standard error before it is heard.
 // --features FILE writes, instead of the table, how every word of a recording's lists fits
 // each utterance in it (the tuning data of tools/speech-corpus/fit_calibration.py).
 //
@@ -221,6 +222,8 @@ void Worker(const std::vector<std::map<std::string, std::string>>& rows,
         _exit(1);
     for (size_t i = static_cast<size_t>(shard); i < rows.size(); i += static_cast<size_t>(shards)) {
         const auto& r = rows[i];
+        if (getenv("SPEECH_BENCH_TRACE"))
+            fprintf(stderr, "recording %s\n", r.at("id").c_str());
         const std::vector<int16_t> audio = ReadWave(dir + "/wav/" + r.at("id") + ".wav");
         const std::string language = r.at("accent") == "gb" ? "British English" : "American English";
         const std::string text = r.at("text");
