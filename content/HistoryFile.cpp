@@ -318,8 +318,10 @@ BOOL CHistory::ListChildren(CArray<CChildProfile, CChildProfile&>& children)
         if (finder.IsDirectory())
             continue;
         std::vector<BYTE> bytes;
+        // One file that cannot be read (a name the listing shows otherwise than the disk
+        // holds it) must not hide the children after it.
         if (!ReadFileBytes(finder.GetFilePath(), bytes))
-            return FALSE;
+            continue;
         // A file that Load would refuse names no child of this course.
         FileHead head;
         if (!ParseHead(bytes, head) || !FitsLevel(bytes.size(), head.nameLength, GetCourseLevel()))

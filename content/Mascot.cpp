@@ -728,13 +728,22 @@ void CMascot::RunPause(Stage& stage)
     TickTimer movementTimer, holdTimer, talkTimer;
     int talkFrame = 0;
     bool wasAtStop = false;
-    while (!m_interrupted && (IsSpeechPlaying() || wasAtStop)) {
+    while (!m_interrupted) {
+        // Once the speech has ended, the pause ends at the first pass away from the stop
+        // frame or whose movement time is up: a movement that starts at its stop frame is
+        // a rest and never leaves it.
+        const bool speaking = IsSpeechPlaying() != FALSE;
+        if (!speaking && !wasAtStop)
+            break;
         const DWORD start = GetTickCount();
         if (moving) {
             try {
                 const WORD stopFrame = movement ? movement->stop : 0;
                 if (m_body->GetCurrentFrame() == stopFrame) {
                     if (!movementTimer.IsRunning()) {
+                        // The movement's time is up: after the speech no new one begins.
+                        if (!speaking)
+                            break;
                         movement = &m_movements[size_t(rand()) % m_movements.size()];
                         if (movement->start == 0)
                             m_body->Rewind();

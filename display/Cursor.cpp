@@ -45,10 +45,17 @@ struct CursorState {
     CCursor::PFN_GETAVATAR avatarSource = nullptr;
 };
 
+// The state while it exists: pictures destroyed at program end, after it, find none.
+CursorState* g_state = nullptr;
+
 CursorState& S()
 {
-    static CursorState state;
-    return state;
+    static struct Holder {
+        CursorState state;
+        Holder() { g_state = &state; }
+        ~Holder() { g_state = nullptr; }
+    } holder;
+    return holder.state;
 }
 
 int Level()
@@ -379,6 +386,21 @@ void CCursor::SetImage(CImage* picture, int frame)
     s.systemIndex = 2;
     Redraw();
     s.visible = TRUE;
+}
+
+void CCursor::ForgetImage(const CImage* picture)
+{
+    CursorState* s = g_state;
+    if (!s || !picture)
+        return;
+    const bool shown = s->selected == picture;
+    if (s->selected == picture)
+        s->selected = nullptr;
+    if (s->drawn == picture)
+        s->drawn = nullptr;
+    // The screen must not go on showing a picture that is gone.
+    if (shown && !s->drawnRect.IsRectEmpty() && g_pDirectDraw)
+        CDirectDraw::CopyBackToScreen(&s->drawnRect);
 }
 
 void CCursor::SetFromFile(CString name, BYTE hideFirst)

@@ -34,6 +34,8 @@ public:
     static void SetImageCursor(int id);
     // Any picture's frame as the image cursor.
     static void SetImage(CImage* picture, int frame);
+    // A picture being closed or destroyed: the cursor no longer draws it.
+    static void ForgetImage(const CImage* picture);
     // The name with ".ani", else with ".cur".
     static void SetFromFile(CString name, BYTE hideFirst);
     // The mouse position in screen pixels.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "display/Cursor.h"
 #include "display/DirectDraw.h"
 #include "img/AnyDecoder.h"
 #include "img/Bmp.h"
@@ -135,6 +136,8 @@ void CImage::FreeBitmaps()
 
 void CImage::Close()
 {
+    // Any picture may be the image cursor; it must not draw one that is gone.
+    CCursor::ForgetImage(this);
     FreeBitmaps();
     delete m_moveWork;
     delete m_moveBackground;
@@ -319,10 +322,6 @@ ImgBitmap* CImage::GetImg(int frame, RECT* sourceRect)
     if (m_sheet) {
         CRect whole(0, 0, m_scaled->GetWidth(), m_scaled->GetHeight());
         m_scaled->Scale(&whole, m_sheet, &cell, m_scaleQuality);
-        if ((m_frameCount <= 1 && m_scaleMode == 1) || m_scaleMode == 2) {
-            delete m_sheet;
-            m_sheet = nullptr;
-        }
     }
     if (sourceRect)
         *sourceRect = CRect(0, 0, m_scaled->GetWidth(), m_scaled->GetHeight());
@@ -399,6 +398,12 @@ void CImage::Draw(int x, int y, int frame)
         ImgBitmap* bitmap = GetImg(frame, &source);
         if (!bitmap)
             return;
+        // Only a draw drops the sheet: a lookup before a zoom or a fit must leave something
+        // to scale from.
+        if (bitmap == m_scaled && m_sheet && ((m_frameCount <= 1 && m_scaleMode == 1) || m_scaleMode == 2)) {
+            delete m_sheet;
+            m_sheet = nullptr;
+        }
         const int width = source.right - source.left, height = source.bottom - source.top;
         CRect dest(m_screenPosition, CSize(width, height));
         if (m_saveBackground) {

@@ -9,7 +9,7 @@
 // Scale modes: 1 scales the position and the frame size to the screen when the picture
 // opens; any other value keeps the design position and size (zoom and fitting still
 // scale). With 2, and with 1 for a single frame, the sheet is dropped once the scaled
-// copy has been made: the scaled copy then serves every draw. The scale quality
+// copy has been drawn: the scaled copy then serves every draw. The scale quality
 // (SetScaleMode) is the resampling of that copy: 0 nearest pixel, 1 bilinear.
 //
 // Movement along a timed path, the alpha mask and compositing are in Movement.cpp and

@@ -88,11 +88,16 @@ void CImage::MoveAlongPath(bool keepBuffers, CPathPointArray path, int maxStepX,
             CTargetScope scope(m_moveBackground);
             SetPosition(current.x, current.y, TRUE, TRUE);
             Draw(-1, -1, frame);
+        } else {
+            // The steps saved the background in the work surface, at the picture's offset
+            // there: put back on the screen it would be a piece of the scene out of place.
+            ForgetBackground();
         }
         if (!keepBuffers)
             FlushMoveBuffer(!drawAtEnd);
     } catch (const CDirectXError&) {
         // The movement ends where it stands; nothing is flushed.
+        ForgetBackground();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "img/Body.h"
 #include "img/Exception.h"
+#include "img/Palette.h"
 
 // Linux is no Windows 9x: StretchDIBits counts rows of top-down DIBs from the top.
 BOOL ImgIsWin9x = FALSE;
@@ -52,6 +53,17 @@ ImgBody::ImgBody(int bitsPerPixel, CBitmap* bitmap, CPalette* palette, BOOL with
     // The table GetDIBits filled must reach the DIB section too.
     if (m_dibSection && ColorCountForDepth(bitsPerPixel))
         SetDIBColorTable(m_memoryDC.m_hDC, 0, UINT(ColorCountForDepth(bitsPerPixel)), GetColorTable());
+}
+
+PaletteConversion* ImgBody::GetNearestConversion(int count)
+{
+    const RGBQUAD* table = GetColorTable();
+    if (!m_nearest)
+        m_nearest = std::make_unique<PaletteConversion>(PaletteConversion::kNearest);
+    PaletteMatcher& matcher = m_nearest->m_matcher;
+    if (matcher.GetCount() != count || std::memcmp(matcher.GetTable(), table, sizeof(RGBQUAD) * size_t(count)) != 0)
+        matcher.SetPalette(table, count);
+    return m_nearest.get();
 }
 
 ImgBody::~ImgBody()

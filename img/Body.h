@@ -3,6 +3,8 @@
 // that does the pixel work when its image is the destination of a blit or a scale.
 #pragma once
 
+#include <memory>
+
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObject.h"
@@ -64,6 +66,10 @@ public:
     void SetColorTableEntryRef(int index, COLORREF color);
     CPalette* CreatePalette() const;
     CBitmap* CreateBitmap(CPalette* palette) const;
+    // The nearest-colour conversion to the first 'count' entries of this body's own colour
+    // table, for blits given none. It is kept, its matcher's cache with it, while those
+    // entries stay the same: the table may change through any setter or GetColorTable.
+    PaletteConversion* GetNearestConversion(int count);
 
     // Drawing on a device context
     void Draw(HDC hdc, int x, int y, DWORD rop);
@@ -87,6 +93,7 @@ protected:
 
 private:
     HGDIOBJ m_previousBitmap = nullptr;
+    std::unique_ptr<PaletteConversion> m_nearest;
 };
 
 // The largest pixel store a body makes; larger pictures fail as out of resources.

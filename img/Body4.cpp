@@ -30,11 +30,8 @@ void Convert(ImgBody4* dest, const POINT* point, ImgBody* source, const RECT* so
     ImgBlitClip c;
     if (!ImgClipBlit(point, source, sourceRect, dest, &c))
         return;
-    std::unique_ptr<PaletteConversion> own;
-    if (!conversion) {
-        own = ImgNearestConversion(dest->GetColorTable(), 16);
-        conversion = own.get();
-    }
+    if (!conversion)
+        conversion = dest->GetNearestConversion(16);
     ImgIndexedBlit(dest, source, c, transparent, conversion, StoreNibble);
 }
 

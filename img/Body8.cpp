@@ -31,11 +31,8 @@ void Convert(ImgBody8* dest, const POINT* point, ImgBody* source, const RECT* so
     ImgBlitClip c;
     if (!ImgClipBlit(point, source, sourceRect, dest, &c))
         return;
-    std::unique_ptr<PaletteConversion> own;
-    if (!conversion) {
-        own = ImgNearestConversion(dest->GetColorTable(), 256);
-        conversion = own.get();
-    }
+    if (!conversion)
+        conversion = dest->GetNearestConversion(256);
     ImgIndexedBlit(dest, source, c, transparent, conversion, StoreIndex);
 }
 

@@ -36,12 +36,23 @@ bool ImgClipBlit(const POINT* point, const ImgBody* source, const RECT* sourceRe
     return true;
 }
 
+namespace {
+
+// One block move of the rows writes, between two rows' rectangles, whatever the source has
+// there. That is right only when those bytes are the destination's padding: both rows start
+// at the left edge, the strides match, and the rectangle spans the destination's whole row.
+bool RowsFormOneBlock(const ImgBody* dest, const ImgBody* source, const ImgBlitClip& c)
+{
+    return c.destLeft == 0 && c.sourceLeft == 0 && dest->GetBytesPerLine() == source->GetBytesPerLine() &&
+           c.width == dest->GetWidth();
+}
+
+}  // namespace
+
 void ImgCopyRows(ImgBody* dest, const ImgBody* source, const ImgBlitClip& c, int bytesPerPixel)
 {
     size_t rowBytes = size_t(c.width) * size_t(bytesPerPixel);
-    if (c.destLeft == 0 && c.sourceLeft == 0 && dest->GetBytesPerLine() == source->GetBytesPerLine() &&
-        rowBytes + 4 > size_t(dest->GetBytesPerLine())) {
-        // The rows' padding goes along: it is no pixel of either picture.
+    if (RowsFormOneBlock(dest, source, c)) {
         std::memmove(dest->Row(c.destTop), source->Row(c.sourceTop),
                      size_t(dest->GetBytesPerLine()) * size_t(c.height - 1) + rowBytes);
         return;

@@ -29,14 +29,6 @@ struct ImgSourceTransparency {
     BYTE t0, t1, t2;
 };
 
-// A conversion to the nearest colour of a palette, for callers that give none.
-inline std::unique_ptr<PaletteConversion> ImgNearestConversion(const RGBQUAD* table, int count)
-{
-    auto conversion = std::make_unique<PaletteConversion>(PaletteConversion::kNearest);
-    conversion->m_matcher.SetPalette(table, count);
-    return conversion;
-}
-
 template <int Depth, class Store>
 void ImgIndexedBlitDepth(ImgBody* dest, ImgBody* source, const ImgBlitClip& c, const ImgSourceTransparency& t,
                          PaletteConversion* conversion, Store store)

@@ -67,6 +67,11 @@ bool IsOlder(const SYSTEMTIME& a, const SYSTEMTIME& b)
 
 }  // namespace
 
+bool IsLackOfRoom(const CFileException& error)
+{
+    return error.m_cause == CFileException::diskFull;
+}
+
 CString GetRecordingsFolder()
 {
     return CMedium::MakeHardDiskPath("\\_SpeechChild");

@@ -4,6 +4,7 @@
 // several gigabytes must not wrap.
 #pragma once
 
+#include "platform/mfc/File.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -33,6 +34,10 @@ public:
     // not subtract it again. TRUE when the amount was reached.
     BOOL DeleteOldestFiles(ULONGLONG bytesToFree, ULONGLONG& freed);
 };
+
+// Whether a recording's write failed for lack of room on the disk: only then can deleting
+// the oldest recordings help, so only then are they deleted.
+bool IsLackOfRoom(const CFileException& error);
 
 // The recordings folder: the hard-disk root + "\_SpeechChild".
 CString GetRecordingsFolder();

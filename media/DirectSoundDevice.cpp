@@ -19,8 +19,21 @@ BOOL CDirectSoundDevice::Connect(HWND window)
     if (m_pDirectSound)
         return TRUE;
     CoInitialize(nullptr);
-    if (FAILED(DirectSoundCreate(nullptr, &m_pDirectSound, nullptr)))
+    if (FAILED(DirectSoundCreate(nullptr, &m_pDirectSound, nullptr))) {
+        m_pDirectSound = nullptr;
         return FALSE;
+    }
+    // A device that stops half-way is released: sounds must not build buffers on it, and
+    // the next connection must try again.
+    if (!Configure(window)) {
+        Release();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDirectSoundDevice::Configure(HWND window)
+{
     const HRESULT init = m_pDirectSound->Initialize(nullptr);
     if (FAILED(init) && init != DSERR_ALREADYINITIALIZED)
         return FALSE;
@@ -30,8 +43,10 @@ BOOL CDirectSoundDevice::Connect(HWND window)
     DSBUFFERDESC desc = {};
     desc.dwSize = 36;
     desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
-    if (FAILED(m_pDirectSound->CreateSoundBuffer(&desc, &m_pPrimary, nullptr)))
+    if (FAILED(m_pDirectSound->CreateSoundBuffer(&desc, &m_pPrimary, nullptr))) {
+        m_pPrimary = nullptr;
         return FALSE;
+    }
 
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -40,9 +55,7 @@ BOOL CDirectSoundDevice::Connect(HWND window)
     format.wBitsPerSample = 16;
     format.nBlockAlign = 4;
     format.nAvgBytesPerSec = 176400;
-    if (FAILED(m_pPrimary->SetFormat(&format)))
-        return FALSE;
-    return TRUE;
+    return SUCCEEDED(m_pPrimary->SetFormat(&format));
 }
 
 void CDirectSoundDevice::Release()

@@ -24,6 +24,9 @@ public:
     IDirectSound* GetInterface() const { return m_pDirectSound; }
 
 private:
+    // The steps after the object's creation; FALSE at the first that fails.
+    BOOL Configure(HWND window);
+
     IDirectSound* m_pDirectSound = nullptr;
     IDirectSoundBuffer* m_pPrimary = nullptr;
 };

@@ -109,8 +109,10 @@ private:
     void EndRecording();
     void ExtractRecording();
     BOOL StoringWaveFile();
-    BOOL WriteRecordFile(const CString& name, DWORD& fileLength);
-    static BOOL WriteHeaderWave(CFile& file, DWORD dataLength, const WAVEFORMATEX& format, DWORD& fileLength);
+    // 'noRoom' tells whether a failure was the disk's lack of room.
+    BOOL WriteRecordFile(const CString& name, DWORD& fileLength, bool& noRoom);
+    static BOOL WriteHeaderWave(CFile& file, DWORD dataLength, const WAVEFORMATEX& format, DWORD& fileLength,
+                                bool* noRoom = nullptr);
     BOOL IsOwnHeader(const WAVEHDR* header) const;
     void RemoveQueuedBuffers();
     void FeedCapturedBlocks();

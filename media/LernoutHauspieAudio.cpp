@@ -297,8 +297,13 @@ void CLernoutHauspie::ExtractRecording()
         m_recordLength = length;
         m_recordStart = 0;
         m_writePosition = 0;
-    } else {
+    } else if (m_speechStarted) {
+        // The speech began with the turn's first sound: the ring holds it from its start.
         m_recordLength = (m_writePosition + ring - m_recordStart) % ring;
+    } else {
+        // No speech came: the ring holds only the line's noise, which must not replace
+        // the take kept under this name.
+        m_recordLength = 0;
     }
 }
 
@@ -316,20 +321,26 @@ BOOL CLernoutHauspie::StoringWaveFile()
     }
     CCtrlStoringFile quota;
     DWORD fileLength = 0;
-    if (WriteRecordFile(m_recordFile, fileLength)) {
+    bool noRoom = false;
+    if (WriteRecordFile(m_recordFile, fileLength, noRoom)) {
         if (m_recordFileExisted)
             quota.SubtractStoredSize(m_formerSize);
         quota.AddStoredSize(fileLength);
         return TRUE;
     }
-    // The failed write removed the file, and the recording it replaced with it.
-    if (m_recordFileExisted)
+    // A write that failed after the file opened removed it, and the recording it
+    // replaced with it; a file that would not open is still there.
+    if (m_recordFileExisted && !FileExists(m_recordFile))
         quota.SubtractStoredSize(m_formerSize);
     LH_TRACE("StoringWaveFile sur %s", m_recordFile.GetString());
+    // Room is made only when the disk had none: a missing folder or a read-only file
+    // would cost the child's oldest recordings for nothing.
+    if (!noRoom)
+        return FALSE;
     ULONGLONG freed = 0;
     const ULONGLONG needed = ULONGLONG(m_recordLength) * 2 + 44;
     // The quota keeper lowers the total by what it frees.
-    if (quota.DeleteOldestFiles(needed, freed) && WriteRecordFile(m_recordFile, fileLength)) {
+    if (quota.DeleteOldestFiles(needed, freed) && WriteRecordFile(m_recordFile, fileLength, noRoom)) {
         quota.AddStoredSize(fileLength);
         return TRUE;
     }
@@ -337,14 +348,18 @@ BOOL CLernoutHauspie::StoringWaveFile()
 }
 
 // Writes the header and the utterance; a file that cannot be written whole is deleted.
-BOOL CLernoutHauspie::WriteRecordFile(const CString& name, DWORD& fileLength)
+BOOL CLernoutHauspie::WriteRecordFile(const CString& name, DWORD& fileLength, bool& noRoom)
 {
+    noRoom = false;
     CFile file;
+    CFileException openError;
     try {
-        if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &openError)) {
+            noRoom = IsLackOfRoom(openError);
             return FALSE;
+        }
         const DWORD dataLength = m_recordLength * 2;
-        if (!WriteHeaderWave(file, dataLength, m_waveInFormat, fileLength)) {
+        if (!WriteHeaderWave(file, dataLength, m_waveInFormat, fileLength, &noRoom)) {
             file.Abort();
             DeleteFileA(name);
             return FALSE;
@@ -353,6 +368,7 @@ BOOL CLernoutHauspie::WriteRecordFile(const CString& name, DWORD& fileLength)
         file.Close();
         return TRUE;
     } catch (CFileException* error) {
+        noRoom = IsLackOfRoom(*error);
         error->Delete();
         file.Abort();
         DeleteFileA(name);
@@ -360,7 +376,8 @@ BOOL CLernoutHauspie::WriteRecordFile(const CString& name, DWORD& fileLength)
     }
 }
 
-BOOL CLernoutHauspie::WriteHeaderWave(CFile& file, DWORD dataLength, const WAVEFORMATEX& format, DWORD& fileLength)
+BOOL CLernoutHauspie::WriteHeaderWave(CFile& file, DWORD dataLength, const WAVEFORMATEX& format, DWORD& fileLength,
+                                      bool* noRoom)
 {
     BYTE header[44];
     memcpy(header, "RIFF", 4);
@@ -379,6 +396,8 @@ BOOL CLernoutHauspie::WriteHeaderWave(CFile& file, DWORD dataLength, const WAVEF
     try {
         file.Write(header, sizeof(header));
     } catch (CFileException* error) {
+        if (noRoom)
+            *noRoom = IsLackOfRoom(*error);
         error->Delete();
         LH_TRACE("WriteHeaderWave : erreur = %d", 0);
         return FALSE;

@@ -232,8 +232,10 @@ void CWaveTreatment::ClearEdges(short* a, int n, int k)
     }
 }
 
-BOOL CWaveTreatment::WriteFile(const CString& fileName, const short* samples, int count, DWORD* length)
+BOOL CWaveTreatment::WriteFile(const CString& fileName, const short* samples, int count, DWORD* length,
+                               bool* noRoom)
 {
+    *noRoom = false;
     const DWORD data = DWORD(count) * 2;
     BYTE header[44];
     std::memcpy(header, "RIFF", 4);
@@ -250,14 +252,18 @@ BOOL CWaveTreatment::WriteFile(const CString& fileName, const short* samples, in
     PutLE(header + 40, data, 4);
 
     CFile file;
+    CFileException openError;
     try {
-        if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite))
+        if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite, &openError)) {
+            *noRoom = IsLackOfRoom(openError);
             return FALSE;
+        }
         file.Write(header, sizeof(header));
         if (data)
             file.Write(samples, data);
         file.Close();
     } catch (CFileException* e) {
+        *noRoom = IsLackOfRoom(*e);
         e->Delete();
         file.Abort();
         DeleteFileA(fileName);
@@ -283,12 +289,14 @@ BOOL CWaveTreatment::SaveWave(CString fileName, const short* samples, int count)
 
     CCtrlStoringFile quota;
     DWORD length = 0;
-    if (!WriteFile(fileName, samples, count, &length)) {
-        // Room is made only when the disk refused the file.
-        DeleteFileA(fileName);
+    bool noRoom = false;
+    if (!WriteFile(fileName, samples, count, &length, &noRoom)) {
+        // Room is made only when the disk had none: a missing folder or a read-only file
+        // would cost the child's oldest recordings for nothing.
         const DWORD wanted = DWORD(count) * 2 + 44;
         ULONGLONG freed = 0;
-        if (!quota.DeleteOldestFiles(wanted, freed) || !WriteFile(fileName, samples, count, &length)) {
+        if (!noRoom || !quota.DeleteOldestFiles(wanted, freed) ||
+            !WriteFile(fileName, samples, count, &length, &noRoom)) {
             if (existed && !IsFile(fileName))
                 quota.SubtractStoredSize(formerSize);
             return FALSE;

@@ -44,7 +44,8 @@ public:
     static BOOL DesignFilter(double w1, double w2, int* order, double* cutoff);
 
 private:
-    BOOL WriteFile(const CString& fileName, const short* samples, int count, DWORD* length);
+    // 'noRoom' tells whether a failure was the disk's lack of room.
+    BOOL WriteFile(const CString& fileName, const short* samples, int count, DWORD* length, bool* noRoom);
 
     WORD m_formatTag = 0;
     WORD m_channels = 0;

@@ -25,14 +25,25 @@ run_ctest() {
     sed -n '/The following tests FAILED/,$p' "$dir/ctest.log"
 }
 
+run_shuffled() {
+    # Each test program once whole, its tests shuffled: CTest alone runs every test in a
+    # process of its own. Like the fuzzing, a fixed seed (SHUFFLE_SEED, default 1) makes the
+    # run a replay, so a clean tree stays clean; SHUFFLE_SEED=0 draws a new order.
+    echo "== $1"
+    python3 "$ROOT/scripts/run-shuffled.py" "$2" "$JOBS" "${SHUFFLE_SEED:-1}" || status=1
+}
+
 echo "== build (normal)"
 "$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON
 run_ctest "tests (normal)" "$ROOT/build"
+run_shuffled "tests whole and shuffled (normal)" "$ROOT/build"
 
 echo "== build (address and undefined-behaviour sanitizers)"
 "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOVI_WERROR=ON -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "tests (sanitizers)" "$ROOT/build-asan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_shuffled "tests whole and shuffled (sanitizers)" "$ROOT/build-asan"
 
 echo "== build (fuzz targets)"
 "$ROOT/scripts/build.sh" "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_FUZZ=ON \

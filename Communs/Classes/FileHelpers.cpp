@@ -288,7 +288,11 @@ bool CreateDirectoryTree(CString path)
     int first = path.Find('\\');
     CString prefix;
     int next;
-    if (first == 0 && path.GetLength() > 1 && path[1] == '\\') {
+    if (first == 0) {
+        // A single backslash names the root of no drive in particular: a target that
+        // lost its drive letter must not land at the root of the current one.
+        if (path.GetLength() < 2 || path[1] != '\\')
+            return false;
         // "\\server\" comes first; the share and what lies below it are created.
         int end = path.Find('\\', 2);
         if (end < 0)
@@ -296,7 +300,7 @@ bool CreateDirectoryTree(CString path)
         prefix = path.Left(end + 1);
         next = end + 1;
     } else {
-        // A drive ("C:\"), or the root of a path that has none.
+        // A drive ("C:\") or a relative name's first level.
         prefix = path.Left(first + 1);
         next = first + 1;
     }

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/mfc/StdioFile.h"
+#include "platform/win/Files.h"
 
 namespace {
 
@@ -49,6 +51,20 @@ bool HeaderName(const CString& line, CString& name)
         return false;
     name = line.Mid(1, close - 1);
     return true;
+}
+
+// The whole text as a text-mode file writes it ("\n" as CR LF), put in the file's place
+// at once: a write that fails half-way leaves the old content, not a cut file.
+bool WriteTextFile(const CString& fileName, const CString& text)
+{
+    std::string bytes;
+    bytes.reserve(size_t(text.GetLength()) + size_t(text.GetLength()) / 16);
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '\n')
+            bytes += '\r';
+        bytes += text[i];
+    }
+    return WinReplaceFileContent(fileName, bytes.data(), DWORD(bytes.size())) != FALSE;
 }
 
 }  // namespace
@@ -283,6 +299,13 @@ bool CIniFile::SetString(CString section, CString key, CString value)
     return SetValue(key, value);
 }
 
+bool CIniFile::SetLong(CString section, CString key, LONG number)
+{
+    CString text;
+    text.Format("%ld", long(number));
+    return SetString(section, key, text);
+}
+
 bool CIniFile::DeleteSection(CString section)
 {
     if (!FindSection(section))
@@ -353,47 +376,28 @@ bool CIniFile::GetKeyNames(CString section, CStringList& names)
 
 bool CIniFile::Save(CString fileName)
 {
-    try {
-        CStdioFile file;
-        if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText))
-            return false;
-        for (int i = 0; i < m_lineCount; ++i) {
-            file.WriteString(m_lines.GetAt(i));
-            file.WriteString("\n");
-        }
-        file.Close();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
+    CString text;
+    for (int i = 0; i < m_lineCount; ++i)
+        text += m_lines.GetAt(i) + "\n";
+    return WriteTextFile(fileName, text);
 }
 
 bool CIniFile::SaveValues(CString fileName)
 {
     // Each section and each key line is written from its own line: a repeated key
     // keeps its own value, a header with text after "]" keeps its section.
-    try {
-        CStdioFile file;
-        if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText))
-            return false;
-        int line = 0;
-        while (line < m_lineCount) {
-            CString name;
-            bool named = IsHeader(line) && HeaderName(m_lines.GetAt(line), name);
-            if (named) {
-                file.WriteString("\n[" + name + "]\n");
-            }
-            for (++line; line < m_lineCount && !IsHeader(line); ++line) {
-                CString key, value;
-                if (named && SplitKeyLine(m_lines.GetAt(line), key, value))
-                    file.WriteString(key + "=" + value + "\n");
-            }
+    CString text;
+    int line = 0;
+    while (line < m_lineCount) {
+        CString name;
+        bool named = IsHeader(line) && HeaderName(m_lines.GetAt(line), name);
+        if (named)
+            text += "\n[" + name + "]\n";
+        for (++line; line < m_lineCount && !IsHeader(line); ++line) {
+            CString key, value;
+            if (named && SplitKeyLine(m_lines.GetAt(line), key, value))
+                text += key + "=" + value + "\n";
         }
-        file.Close();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-        return false;
     }
+    return WriteTextFile(fileName, text);
 }

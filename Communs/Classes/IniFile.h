@@ -39,6 +39,8 @@ public:
     bool AddSection(CString section);
     bool SetValue(CString key, CString value);
     bool SetString(CString section, CString key, CString value);
+    // The number in decimal.
+    bool SetLong(CString section, CString key, LONG number);
     bool DeleteSection(CString section);
     bool DeleteKey(CString key);
     bool DeleteKey(CString section, CString key);

@@ -1,7 +1,8 @@
 // What a user feels of the image library, each next to its reference in the same run:
 // decoding a screen-sized picture against the bare library call, scaling 640 x 480 to
 // 1024 x 768 in each mode, a full-screen 32-bit blit against memcpy of the same bytes,
-// and nearest-colour lookups against a plain search of the palette.
+// nearest-colour lookups against a plain search of the palette, and a small blit into an
+// indexed picture without a conversion against one through a kept conversion.
 #include <benchmark/benchmark.h>
 
 #include <png.h>
@@ -246,6 +247,27 @@ void NearestColourLookup(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(colours.size()));
 }
 BENCHMARK(NearestColourLookup)->Arg(0)->Arg(1);
+
+// A 32 x 32 true-colour blit into an 8-bit picture as callers make it, with no conversion
+// object (arg 0), against the same blit through a conversion the caller keeps (arg 1).
+void SmallBlitInto8(benchmark::State& state)
+{
+    std::vector<RGBQUAD> table = Palette();
+    ImgBitmap source(32, 32, 24, FALSE), dest(64, 64, 8, FALSE);
+    Paint(source);
+    dest.SetColorTable(table.data(), 256, 0);
+    PaletteConversion kept(PaletteConversion::kNearest);
+    kept.m_matcher.SetPalette(table.data(), 256);
+    PaletteConversion* conversion = state.range(0) != 0 ? &kept : nullptr;
+    POINT at = {16, 16};
+    RECT all = {0, 0, 32, 32};
+    for (auto _ : state) {
+        dest.Blit(&at, &source, &all, conversion);
+        benchmark::DoNotOptimize(dest.GetBody()->GetBits());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 32 * 32);
+}
+BENCHMARK(SmallBlitInto8)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void NearestColourPlainSearch(benchmark::State& state)
 {

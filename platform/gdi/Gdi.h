@@ -185,6 +185,10 @@ HGDIOBJ GetStockObject(int index);
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// A bitmap resource (a packed DIB) of the module, null for the program; null when it is
+// missing or damaged.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#define LoadBitmap LoadBitmapA
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 // Scan lines are counted from the bottom row of the picture. The requested format must

@@ -13,3 +13,5 @@
 #include "platform/mfc/StdioFile.h"
 #include "platform/mfc/String.h"
 #include "platform/mfc/Time.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/mfc/Wnd.h"

@@ -93,15 +93,36 @@ struct WindowTimer {
     TIMERPROC proc = nullptr;
 };
 
+// How a queue's thread is woken: its condition variable, and the wake of another event loop
+// the thread runs while it waits (Hooks.h), if any.
+struct QueueWake {
+    std::condition_variable condition;
+    void (*hookWake)(void*) = nullptr;
+    void* hookContext = nullptr;
+    void notify_all()
+    {
+        condition.notify_all();
+        if (hookWake)
+            hookWake(hookContext);
+    }
+    void wait(std::unique_lock<std::mutex>& lock) { condition.wait(lock); }
+    template <class Duration>
+    void wait_for(std::unique_lock<std::mutex>& lock, Duration duration)
+    {
+        condition.wait_for(lock, duration);
+    }
+};
+
 struct Queue {
     std::thread::id thread;
+    DWORD threadId = 0;  // GetCurrentThreadId of that thread
     bool alive = true;
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::vector<WindowTimer> timers;
     bool quit = false;
     int quitCode = 0;
-    std::condition_variable wake;
+    QueueWake wake;
     // The last button press, for double clicks.
     UINT lastDown = 0;
     ULONGLONG lastDownTime = 0;
@@ -155,11 +176,17 @@ bool HandleIncoming(Queue& queue, Guard& lock);
 // Sends with the lock released; cross-thread when the window's thread is another one.
 LRESULT Send(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallProc(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
+// Never, as a deadline of the waits below.
+constexpr ULONGLONG kNoDeadline = ~0ull;
 // Returns once the calling thread has a message to retrieve, or 'stop' holds (checked under
 // the lock; whoever makes it hold wakes the thread's queue).
 void WaitForMessageOr(const std::function<bool()>& stop);
 // Messages posted to a window that goes away go with it.
 void PurgeWindowMessages(Queue& queue, HWND window);
+
+// --- hooks (Hooks.h) ---
+// Tells the change hook (with no lock held).
+void WindowChanged(HWND window);
 
 // --- the tree (Window.cpp) ---
 Window* Find(HWND handle);  // live windows only

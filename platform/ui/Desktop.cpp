@@ -309,6 +309,18 @@ BOOL DesktopInit(const DESKTOPSETTINGS* given)
     return TRUE;
 }
 
+void DesktopUseExternalScreen(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    DesktopShutdown();
+    Picture& p = P();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    g_width = width;
+    g_height = height;
+    p.pixels.clear();
+}
+
 void DesktopShutdown()
 {
     std::shared_ptr<Backend> backend;

@@ -38,6 +38,10 @@ void DesktopDefaultSettings(DESKTOPSETTINGS* settings);
 // Applies the environment variables over the settings given (null: the defaults) and starts
 // the backend. Call it before creating windows. FALSE when the real window cannot be opened.
 BOOL DesktopInit(const DESKTOPSETTINGS* settings);
+// For a layer that shows the windows in another window system (the dialog programs' GTK
+// windows): the desktop takes the size of that system's screen, with no picture of its own,
+// and time stays real. Desktop coordinates are then that screen's.
+void DesktopUseExternalScreen(int width, int height);
 // Closes the real window; the layer goes on headless.
 void DesktopShutdown();
 BOOL DesktopIsHeadless();

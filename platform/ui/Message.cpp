@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/ui/Core.h"
+#include "platform/ui/Hooks.h"
 #include "platform/ui/Input.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel.h"
@@ -57,6 +58,9 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder t_queue;
+// The calling thread's wait hook: a copy, so that the caller's record need not outlive it.
+thread_local MESSAGEWAITHOOK t_waitHookRecord{};
+thread_local const MESSAGEWAITHOOK* t_waitHook = nullptr;
 
 bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, UINT last, UINT flags)
 {
@@ -93,20 +97,69 @@ bool Retrieve(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first, 
     return TakeDueTimer(queue, message, filter, first, last, remove);
 }
 
-void WaitForWork(Queue& queue, Guard& lock)
+// The one place where a thread of this layer blocks for messages. It returns when someone
+// wakes the queue (a post, a send, an answer, input, a clock move), when a window timer falls
+// due (unless the caller waits for an answer only) or at the deadline (the layer's clock);
+// callers look again and wait once more when they must.
+void WaitForWork(Queue& queue, Guard& lock, ULONGLONG deadline = kNoDeadline, bool timers = true)
 {
-    const ULONGLONG due = NextTimerDue(queue);
-    if (UsesHeadlessClock() || due == ~0ull) {
+    const ULONGLONG until = std::min(timers ? NextTimerDue(queue) : kNoDeadline, deadline);
+    if (const MESSAGEWAITHOOK* hook = t_waitHook) {
+        // Another event loop runs while the thread waits; 'wake' ends its turn.
+        DWORD milliseconds = INFINITE;
+        if (!UsesHeadlessClock() && until != kNoDeadline) {
+            const ULONGLONG now = Now();
+            milliseconds = until > now ? DWORD(std::min<ULONGLONG>(until - now, 0x7FFFFFFF)) : 0;
+        }
+        lock.unlock();
+        hook->wait(hook->context, milliseconds);
+        lock.lock();
+        return;
+    }
+    if (UsesHeadlessClock() || until == kNoDeadline) {
         // The headless clock only moves when a test moves it, and that wakes every queue.
         queue.wake.wait(lock);
         return;
     }
     const ULONGLONG now = Now();
-    if (due > now)
-        queue.wake.wait_for(lock, std::chrono::milliseconds(due - now));
+    if (until > now)
+        queue.wake.wait_for(lock, std::chrono::milliseconds(until - now));
+}
+
+// Waits until a message can be retrieved (true) or the deadline passes (false).
+bool WaitForMessageUntil(Queue& queue, Guard& lock, ULONGLONG deadline)
+{
+    bool waited = false;
+    for (;;) {
+        MSG message;
+        if (Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE))
+            return true;
+        if (deadline != kNoDeadline && Now() >= deadline) {
+            // A wait that is over at once (a poll) still gives the other event loop one turn
+            // that does not block, so that it goes on while the thread polls.
+            const MESSAGEWAITHOOK* hook = t_waitHook;
+            if (waited || !hook)
+                return false;
+            lock.unlock();
+            hook->wait(hook->context, 0);
+            lock.lock();
+            return Retrieve(queue, lock, &message, nullptr, 0, 0, PM_NOREMOVE);
+        }
+        WaitForWork(queue, lock, deadline);
+        waited = true;
+    }
 }
 
 }  // namespace
+
+std::atomic<WINDOWCHANGEHOOK> g_changeHook{nullptr};
+
+void WindowChanged(HWND window)
+{
+    if (WINDOWCHANGEHOOK hook = g_changeHook.load())
+        if (window)
+            hook(window);
+}
 
 QueueRef CurrentQueueIfAny()
 {
@@ -118,6 +171,7 @@ QueueRef CurrentQueue()
     if (!t_queue.queue) {
         auto queue = std::make_shared<Queue>();
         queue->thread = std::this_thread::get_id();
+        queue->threadId = GetCurrentThreadId();
         t_queue.queue = queue;
         S().queues.push_back(queue);
     }
@@ -194,7 +248,7 @@ LRESULT Send(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam
     while (!sent->done) {
         if (HandleIncoming(*self, lock))
             continue;
-        self->wake.wait(lock);
+        WaitForWork(*self, lock, kNoDeadline, false);
     }
     return sent->result;
 }
@@ -235,6 +289,27 @@ void PurgeWindowMessages(Queue& queue, HWND window)
 
 using namespace ui;
 
+void SetWindowChangeHook(WINDOWCHANGEHOOK hook)
+{
+    g_changeHook = hook;
+}
+
+void SetMessageWaitHook(const MESSAGEWAITHOOK* hook)
+{
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    if (hook) {
+        t_waitHookRecord = *hook;
+        t_waitHook = &t_waitHookRecord;
+        queue->wake.hookWake = t_waitHookRecord.wake;
+        queue->wake.hookContext = t_waitHookRecord.context;
+    } else {
+        t_waitHook = nullptr;
+        queue->wake.hookWake = nullptr;
+        queue->wake.hookContext = nullptr;
+    }
+}
+
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Guard lock(Mutex());
@@ -252,6 +327,24 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!queue->alive)
         return FALSE;
     queue->posted.push_back(MSG{hwnd, message, wParam, lParam, DWORD(Now()), S().cursorPos});
+    queue->wake.notify_all();
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Guard lock(Mutex());
+    QueueRef queue = threadId == GetCurrentThreadId() ? CurrentQueue() : nullptr;
+    for (auto it = S().queues.begin(); !queue && it != S().queues.end(); ++it) {
+        QueueRef candidate = it->lock();
+        if (candidate && candidate->alive && candidate->threadId == threadId)
+            queue = candidate;
+    }
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    queue->posted.push_back(MSG{nullptr, message, wParam, lParam, DWORD(Now()), S().cursorPos});
     queue->wake.notify_all();
     return TRUE;
 }
@@ -390,4 +483,38 @@ UINT RegisterWindowMessageA(LPCSTR name)
     (*byName)[key] = number;
     (*byNumber)[number] = key;
     return number;
+}
+
+BOOL WaitMessage()
+{
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    WaitForMessageUntil(*queue, lock, kNoDeadline);
+    return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD)
+{
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    Guard lock(Mutex());
+    QueueRef queue = CurrentQueue();
+    const ULONGLONG deadline = milliseconds == INFINITE ? kNoDeadline : Now() + milliseconds;
+    return WaitForMessageUntil(*queue, lock, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+int PumpWaitingMessage()
+{
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        return PUMP_IDLE;
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(int(message.wParam));
+        return PUMP_QUIT;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return PUMP_DISPATCHED;
 }

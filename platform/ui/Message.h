@@ -5,6 +5,7 @@
 // then input, then WM_PAINT, then WM_TIMER (one per timer however many periods passed).
 #pragma once
 
+#include "platform/win/Kernel.h"
 #include "platform/win/WinTypes.h"
 #include "platform/ui/Window.h"
 
@@ -47,7 +48,54 @@
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
 #define WM_CAPTURECHANGED 0x0215
+// Messages of dialogs and controls, which platform/dialogs answers.
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_SHOWWINDOW 0x0018
+#define WM_DRAWITEM 0x002B
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_NOTIFY 0x004E
+#define WM_INITDIALOG 0x0110
+#define WM_SIZING 0x0214
+#define WM_DROPFILES 0x0233
 #define WM_USER 0x0400
+
+// WM_NOTIFY: lParam points at a record that begins with this header.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
+// WM_DRAWITEM
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+#define ODS_DEFAULT 0x0020
+#define ODS_NOACCEL 0x0100
+#define ODS_NOFOCUSRECT 0x0200
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define WM_APP 0x8000
 
 // Hit-test codes (low word of WM_SETCURSOR's lParam, result of WM_NCHITTEST).
@@ -76,6 +124,15 @@ typedef MSG* PMSG;
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 #define PostMessage PostMessageA
 void PostQuitMessage(int exitCode);
+// A message with no window (MSG::hwnd null) to the queue of the thread with that id (as
+// GetCurrentThreadId gives it); its GetMessage and PeekMessage retrieve it, and
+// DispatchMessage does nothing with it. Safe from any thread. Fails with
+// ERROR_INVALID_THREAD_ID when that thread has no queue yet: a thread has one from its first
+// call of the functions of this header or from its first window (posting to the calling
+// thread makes its queue).
+#define ERROR_INVALID_THREAD_ID 1444L
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+#define PostThreadMessage PostThreadMessageA
 
 // On the window's own thread the procedure is called at once. From another thread the
 // message waits in the receiver's queue until the receiver retrieves messages; meanwhile
@@ -108,3 +165,39 @@ LRESULT DispatchMessageA(const MSG* message);
 // same number, in 0xC000..0xFFFF; 0 for an empty name.
 UINT RegisterWindowMessageA(LPCSTR name);
 #define RegisterWindowMessage RegisterWindowMessageA
+
+// Waiting without retrieving. Both return as soon as the thread has a message that
+// GetMessage would retrieve (posted, sent, input, paint, a due timer, WM_QUIT), whether it
+// came before the call or during it; messages sent from other threads are handled meanwhile.
+// Time-outs run on the layer's clock: the headless clock in headless mode, so that a test
+// moves past a time-out with HeadlessAdvanceClock instead of sleeping.
+BOOL WaitMessage();
+// Kernel handles are not waited on here: 'count' must be 0 (else WAIT_FAILED with
+// ERROR_INVALID_PARAMETER); every kind of message ends the wait, whatever 'wakeMask' names.
+// WAIT_OBJECT_0 when a message waits, WAIT_TIMEOUT when the time is up (at once with 0 ms).
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
+
+// One turn of a local message loop (a wait inside an operation that dispatches the
+// thread's messages itself): when a message waits, it is removed, translated and dispatched.
+// WM_QUIT is not dispatched: it is posted again with its exit code, so that the local loop
+// ends and every loop around it, the application's last, ends too. Loops that poll call
+// MsgWaitForMultipleObjects when this answers PUMP_IDLE instead of spinning. A local loop
+// built on GetMessage follows the same rule: when it returns 0, PostQuitMessage(msg.wParam)
+// and leave.
+#define PUMP_QUIT (-1)
+#define PUMP_IDLE 0
+#define PUMP_DISPATCHED 1
+int PumpWaitingMessage();

@@ -1,10 +1,22 @@
 #include "platform/ui/MessageBox.h"
 
+#include <atomic>
+
 #include "platform/ui/Core.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Hooks.h"
 #include "platform/ui/Message.h"
 
 using namespace ui;
+
+namespace {
+std::atomic<MESSAGEBOXHOOK> g_boxHook{nullptr};
+}  // namespace
+
+void SetMessageBoxHook(MESSAGEBOXHOOK hook)
+{
+    g_boxHook = hook;
+}
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -17,7 +29,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
 
     int answer;
-    if (DesktopIsHeadless()) {
+    if (MESSAGEBOXHOOK hook = g_boxHook.load()) {
+        answer = hook(owner, text, caption ? caption : "Error", type);
+    } else if (DesktopIsHeadless()) {
         answer = BackendMessageBox(text, caption, type);
     } else {
         // The box blocks its own thread; this one goes on with its messages meanwhile.

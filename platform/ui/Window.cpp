@@ -922,9 +922,17 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    return window ? SetLongLocked(window, index, sizeof(LONG_PTR), value) : 0;
+    LONG_PTR previous;
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return 0;
+        previous = SetLongLocked(window, index, sizeof(LONG_PTR), value);
+    }
+    if (index == GWL_STYLE || index == GWL_EXSTYLE)
+        WindowChanged(hwnd);
+    return previous;
 }
 
 LONG GetWindowLongA(HWND hwnd, int index)
@@ -943,17 +951,22 @@ LONG GetWindowLongA(HWND hwnd, int index)
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    if (!window)
-        return 0;
-    if (index == GWLP_WNDPROC || index == GWLP_HINSTANCE) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+    LONG previous;
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return 0;
+        if (index == GWLP_WNDPROC || index == GWLP_HINSTANCE) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        if (index != GWL_STYLE && index != GWL_EXSTYLE)
+            return LONG(SetLongLocked(window, index, sizeof(LONG), value));
+        previous = LONG(SetLongLocked(window, index, sizeof(LONG), LONG_PTR(DWORD(value))));
     }
-    if (index == GWL_STYLE || index == GWL_EXSTYLE)
-        return LONG(SetLongLocked(window, index, sizeof(LONG), LONG_PTR(DWORD(value))));
-    return LONG(SetLongLocked(window, index, sizeof(LONG), value));
+    WindowChanged(hwnd);
+    return previous;
 }
 
 ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
@@ -998,6 +1011,28 @@ HWND GetParent(HWND hwnd)
     if (window->IsChild())
         return window->parent ? window->parent->handle : nullptr;
     return window->owner ? window->owner->handle : nullptr;
+}
+
+HWND GetDlgItem(HWND parent, int id)
+{
+    Guard lock(Mutex());
+    Window* window = FindOrFail(parent);
+    if (!window)
+        return nullptr;
+    for (Window* child : window->children)
+        if (!child->dead && int(child->id) == id)
+            return child->handle;
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Guard lock(Mutex());
+    Window* window = FindOrFail(hwnd);
+    if (!window || !window->IsChild())
+        return 0;
+    return int(window->id);
 }
 
 BOOL IsChild(HWND parent, HWND hwnd)
@@ -1048,11 +1083,14 @@ HWND GetWindow(HWND hwnd, UINT command)
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    Guard lock(Mutex());
-    Window* window = FindOrFail(hwnd);
-    if (!window)
-        return FALSE;
-    window->title = text ? text : "";
+    {
+        Guard lock(Mutex());
+        Window* window = FindOrFail(hwnd);
+        if (!window)
+            return FALSE;
+        window->title = text ? text : "";
+    }
+    WindowChanged(hwnd);
     return TRUE;
 }
 
@@ -1113,6 +1151,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         FinishHide(window.get(), afterHide);
     else if (activate)
         Activate(window, true);
+    WindowChanged(hwnd);
     return wasVisible ? TRUE : FALSE;
 }
 
@@ -1153,6 +1192,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             SetFocus(nullptr);
     }
     Send(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    WindowChanged(hwnd);
     return wasDisabled;
 }
 
@@ -1224,6 +1264,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         FinishHide(window.get(), afterHide);
     if (activate)
         Activate(window, (flags & SWP_NOZORDER) != 0);
+    WindowChanged(hwnd);
     return TRUE;
 }
 
@@ -1372,6 +1413,9 @@ HWND SetFocus(HWND hwnd)
         Send(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
     if (target)
         Send(target, WM_SETFOCUS, WPARAM(previous ? previous->handle : nullptr), 0);
+    if (previous)
+        WindowChanged(previous->handle);
+    WindowChanged(hwnd);
     return previous ? previous->handle : nullptr;
 }
 
@@ -1475,6 +1519,16 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return size.cx;
     case SM_CYSCREEN: return size.cy;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
+    case SM_CYVTHUMB: case SM_CXHTHUMB:
+        return 16;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
     default: return 0;
     }
 }

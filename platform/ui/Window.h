@@ -156,6 +156,12 @@ DWORD SetClassLongA(HWND window, int index, LONG value);
 // The tree. GetParent gives a child's parent and a top-level window's owner.
 HWND GetParent(HWND window);
 BOOL IsChild(HWND parent, HWND window);
+// Control ids: GetDlgItem finds the direct child with that id (the topmost when several
+// share it; null and ERROR_CONTROL_ID_NOT_FOUND when none); GetDlgCtrlID gives a child
+// window's id, 0 for a top-level window.
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND window);
 
 // Walking the tree in z-order, topmost first. The desktop window's children are the
 // top-level windows; its handle serves as a starting point of GetWindow only. GW_CHILD gives
@@ -264,7 +270,29 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 // is not empty.
 BOOL UpdateWindow(HWND window);
 
-// Display metrics
+// Display metrics: the screen (the desktop's size) and the fixed sizes that controls are
+// drawn with; 0 for any other index.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYVTHUMB 9
+#define SM_CXHTHUMB 10
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXCURSOR 13
+#define SM_CYCURSOR 14
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 int GetSystemMetrics(int index);

@@ -65,6 +65,27 @@ bool IsReadableFile(const std::string& path)
 
 }  // namespace
 
+void OpenSampleConverter(SwrContext** swr, int channels, int rate, const AVFrame* frame)
+{
+    swr_free(swr);
+    // A copy first uninitialises its destination: both layouts start zeroed.
+    AVChannelLayout to{};
+    av_channel_layout_default(&to, channels);
+    AVChannelLayout from{};
+    av_channel_layout_copy(&from, &frame->ch_layout);
+    if (from.order == AV_CHANNEL_ORDER_UNSPEC) {
+        const int n = from.nb_channels;
+        av_channel_layout_uninit(&from);
+        av_channel_layout_default(&from, n);
+    }
+    if (swr_alloc_set_opts2(swr, &to, AV_SAMPLE_FMT_S16, rate, &from, AVSampleFormat(frame->format),
+                            frame->sample_rate, 0, nullptr) < 0 ||
+        swr_init(*swr) < 0)
+        swr_free(swr);
+    av_channel_layout_uninit(&from);
+    av_channel_layout_uninit(&to);
+}
+
 HRESULT OpenInputFile(const std::string& hostPath, const char* containers, AVFormatContext** format)
 {
     *format = nullptr;
@@ -366,22 +387,7 @@ void MediaFile::DecodeSound(const AVPacket* packet, Decoded* out)
         // The converter follows the frames: a stream may change its format on the way.
         if (!impl.swr || impl.swrFormat != frame->format || impl.swrRate != frame->sample_rate ||
             av_channel_layout_compare(&impl.swrLayout, &frame->ch_layout) != 0) {
-            swr_free(&impl.swr);
-            AVChannelLayout to;
-            av_channel_layout_default(&to, m_channels);
-            AVChannelLayout from;
-            av_channel_layout_copy(&from, &frame->ch_layout);
-            if (from.order == AV_CHANNEL_ORDER_UNSPEC) {
-                const int n = from.nb_channels;
-                av_channel_layout_uninit(&from);
-                av_channel_layout_default(&from, n);
-            }
-            if (swr_alloc_set_opts2(&impl.swr, &to, AV_SAMPLE_FMT_S16, m_rate, &from, AVSampleFormat(frame->format),
-                                    frame->sample_rate, 0, nullptr) < 0 ||
-                swr_init(impl.swr) < 0)
-                swr_free(&impl.swr);
-            av_channel_layout_uninit(&from);
-            av_channel_layout_uninit(&to);
+            OpenSampleConverter(&impl.swr, m_channels, m_rate, frame);
             impl.swrFormat = frame->format;
             impl.swrRate = frame->sample_rate;
             av_channel_layout_uninit(&impl.swrLayout);

@@ -14,6 +14,7 @@
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
+struct SwrContext;
 
 namespace video {
 
@@ -26,6 +27,10 @@ constexpr MediaTime kUnitsPerSecond = 10000000;
 // of file. S_OK with *format set (closed with avformat_close_input), or the error
 // RenderFile answers for such a file.
 HRESULT OpenInputFile(const std::string& hostPath, const char* containers, AVFormatContext** format);
+
+// Makes *swr anew (freed first) to turn the frame's samples into 16-bit interleaved sound
+// of 'channels' channels at 'rate'; null when the library refuses the frame's format.
+void OpenSampleConverter(SwrContext** swr, int channels, int rate, const AVFrame* frame);
 
 struct FrameDeleter {
     void operator()(AVFrame* frame) const;

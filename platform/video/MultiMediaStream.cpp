@@ -212,22 +212,7 @@ void AudioReader::Decode(const AVPacket* packet)
             av_channel_layout_compare(&m_swrLayout, &frame->ch_layout) != 0) {
             if (m_swr)
                 Append(nullptr, 0);
-            swr_free(&m_swr);
-            AVChannelLayout to;
-            av_channel_layout_default(&to, m_channels);
-            AVChannelLayout from;
-            av_channel_layout_copy(&from, &frame->ch_layout);
-            if (from.order == AV_CHANNEL_ORDER_UNSPEC) {
-                const int n = from.nb_channels;
-                av_channel_layout_uninit(&from);
-                av_channel_layout_default(&from, n);
-            }
-            if (swr_alloc_set_opts2(&m_swr, &to, AV_SAMPLE_FMT_S16, m_rate, &from, AVSampleFormat(frame->format),
-                                    frame->sample_rate, 0, nullptr) < 0 ||
-                swr_init(m_swr) < 0)
-                swr_free(&m_swr);
-            av_channel_layout_uninit(&from);
-            av_channel_layout_uninit(&to);
+            OpenSampleConverter(&m_swr, m_channels, m_rate, frame);
             m_swrFormat = frame->format;
             m_swrRate = frame->sample_rate;
             av_channel_layout_uninit(&m_swrLayout);

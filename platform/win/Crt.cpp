@@ -114,9 +114,52 @@ char* _ltoa(long value, char* buffer, int radix)
     return FormatUnsigned((unsigned long)value, false, buffer, radix);
 }
 
+namespace {
+
+// The Windows "#" flag: no leading zero on numbers, the long forms of %c and %x, ignored
+// elsewhere. glibc reads "#" as a change of case, so it is rewritten before the call.
+std::string WindowsFlagsToGlibc(const char* format)
+{
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        if (p[0] != '%' || !p[1]) {
+            out += *p;
+            continue;
+        }
+        if (p[1] != '#') {
+            out += p[0];
+            out += p[1];
+            ++p;
+            continue;
+        }
+        char code = p[2];
+        if (!code) {
+            out += '%';
+            break;
+        }
+        p += 2;
+        if (std::strchr("dHIjmMSUwWyY", code)) {
+            out += "%-";
+            out += code;
+        } else if (code == 'c') {
+            out += "%A, %B %-d, %Y, %H:%M:%S";
+        } else if (code == 'x') {
+            out += "%A, %B %-d, %Y";
+        } else {
+            out += '%';
+            out += code;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 size_t CLocaleStrftime(char* buffer, size_t size, const char* format, const struct tm* time)
 {
     static locale_t s_c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (format && std::strstr(format, "%#"))
+        return strftime_l(buffer, size, WindowsFlagsToGlibc(format).c_str(), time, s_c);
     return strftime_l(buffer, size, format, time, s_c);
 }
 

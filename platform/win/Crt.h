@@ -26,7 +26,9 @@ char* _ltoa(long value, char* buffer, int radix);
 #define stricmp _stricmp
 #define strnicmp _strnicmp
 
-// strftime in the C locale whatever the process locale: English day and month names.
+// strftime in the C locale whatever the process locale: English day and month names. The
+// "#" flag has its Windows meaning: "%#d" is the day without a leading zero, "%#x" and
+// "%#c" the long date (and time).
 size_t CLocaleStrftime(char* buffer, size_t size, const char* format, const struct tm* time);
 
 // The C library's path splitter: drive "X:", directory with its trailing separator,

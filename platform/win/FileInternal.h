@@ -31,6 +31,14 @@ bool ReadWholeFile(const std::string& hostPath, std::string& content, DWORD& err
 // its permission bits. A symbolic link is followed, so the link stays.
 bool ReplaceFileAtomically(const std::string& hostPath, const std::string& content, DWORD& error);
 
+// Share modes. A handle on a regular file declares what it does (reads, writes) and what
+// it denies the others (the share flags it lacks), and is refused when that meets what
+// another handle of any process declared: a handle that reads or writes meets one that
+// denies it, and the other way round. FALSE for a sharing violation; the declaration
+// then is taken back. A file system without locks lets every handle through. The fd's
+// own open mode decides which kinds of lock it can hold.
+bool ClaimShareMode(int fd, bool reads, bool writes, DWORD share);
+
 // A random name part of 'length' hexadecimal digits, for names nobody can guess.
 std::string RandomHex(size_t length);
 

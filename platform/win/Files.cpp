@@ -116,6 +116,133 @@ std::string RandomHex(size_t length)
     return text;
 }
 
+// Share modes are kept in open file description locks (they belong to one open of the
+// file, as a handle does, conflict between two opens in one process as between two
+// processes, and go when the file is closed or the process ends). They lie far beyond
+// any data, in four regions, one for each thing a handle can declare: it reads, it
+// writes, it denies reading, it denies writing. A handle that can read takes a shared
+// lock on a region's first byte; one open for writing only cannot, and takes an
+// exclusive lock on a byte of its own further in. A look over a whole region then finds
+// any other handle that declared it.
+namespace {
+
+const off_t kShareLockBase = off_t(0x7FFFFFFF00000000LL);
+const off_t kShareRegion = off_t(1) << 24;
+const off_t kShareSlots = off_t(1) << 20;
+enum ShareMark { kMarkReads, kMarkWrites, kMarkDeniesRead, kMarkDeniesWrite, kMarkCount };
+
+enum class LockAnswer { Yes, No, Unsupported };
+
+off_t RegionStart(ShareMark mark)
+{
+    return kShareLockBase + off_t(mark) * kShareRegion;
+}
+
+bool LocksUnsupported(int error)
+{
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+LockAnswer SetShareLock(int fd, short type, off_t start)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = 1;
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return LockAnswer::Yes;
+    return LocksUnsupported(errno) ? LockAnswer::Unsupported : LockAnswer::No;
+}
+
+LockAnswer Declare(int fd, ShareMark mark, bool readable)
+{
+    const off_t start = RegionStart(mark);
+    if (readable)
+        return SetShareLock(fd, F_RDLCK, start);
+    // A byte of its own; one held by someone else is passed over.
+    const off_t first = off_t(strtoul(RandomHex(5).c_str(), nullptr, 16)) % kShareSlots;
+    for (off_t i = 0; i < 64; ++i) {
+        LockAnswer answer = SetShareLock(fd, F_WRLCK, start + 1 + (first + i) % kShareSlots);
+        if (answer != LockAnswer::No)
+            return answer;
+    }
+    return LockAnswer::No;
+}
+
+LockAnswer OthersDeclared(int fd, ShareMark mark)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = RegionStart(mark);
+    lock.l_len = kShareSlots + 1;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0)
+        return LocksUnsupported(errno) ? LockAnswer::Unsupported : LockAnswer::No;
+    return lock.l_type == F_UNLCK ? LockAnswer::No : LockAnswer::Yes;
+}
+
+void WithdrawShareLocks(int fd)
+{
+    struct flock lock = {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kShareLockBase;
+    lock.l_len = off_t(kMarkCount) * kShareRegion;
+    fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+}  // namespace
+
+bool ClaimShareMode(int fd, bool reads, bool writes, DWORD share)
+{
+    // A handle that neither reads nor writes (attributes only) takes no part.
+    if (!reads && !writes)
+        return true;
+    const int openMode = fcntl(fd, F_GETFL);
+    if (openMode < 0)
+        return true;
+    const bool readable = (openMode & O_ACCMODE) != O_WRONLY;
+    const bool deniesRead = !(share & FILE_SHARE_READ), deniesWrite = !(share & FILE_SHARE_WRITE);
+    const struct {
+        bool wanted;
+        ShareMark mine;
+        ShareMark conflicting;
+    } marks[] = {{reads, kMarkReads, kMarkDeniesRead},
+                 {writes, kMarkWrites, kMarkDeniesWrite},
+                 {deniesRead, kMarkDeniesRead, kMarkReads},
+                 {deniesWrite, kMarkDeniesWrite, kMarkWrites}};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Declare first, look after: of two opens that race, each sees the other. Both
+        // may then give way; a second look after a moment lets one of them through.
+        bool conflict = false;
+        for (const auto& m : marks) {
+            if (!m.wanted)
+                continue;
+            LockAnswer answer = Declare(fd, m.mine, readable);
+            if (answer == LockAnswer::Unsupported)
+                return true;
+            conflict = conflict || answer == LockAnswer::No;
+        }
+        for (const auto& m : marks) {
+            if (!m.wanted || conflict)
+                continue;
+            LockAnswer answer = OthersDeclared(fd, m.conflicting);
+            if (answer == LockAnswer::Unsupported) {
+                WithdrawShareLocks(fd);
+                return true;
+            }
+            conflict = answer == LockAnswer::Yes;
+        }
+        if (!conflict)
+            return true;
+        WithdrawShareLocks(fd);
+        if (attempt < 2)
+            usleep(useconds_t(500 + strtoul(RandomHex(3).c_str(), nullptr, 16) % 1500));
+    }
+    return false;
+}
+
 static bool WriteAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
@@ -360,6 +487,20 @@ BOOL DeleteFileA(LPCSTR path)
         return Fail(ERROR_ACCESS_DENIED);
     if (unlink(host.c_str()) != 0)
         return Fail(ErrorForPath(errno, host));
+    return TRUE;
+}
+
+BOOL WinReplaceFileContent(LPCSTR path, LPCVOID data, DWORD size)
+{
+    if (!path || (!data && size > 0))
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string host = HostPathFromWin(path);
+    struct stat info;
+    if (stat(host.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)))
+        return Fail(ERROR_ACCESS_DENIED);
+    DWORD error = ERROR_SUCCESS;
+    if (!ReplaceFileAtomically(host, std::string(static_cast<const char*>(data), size), error))
+        return Fail(error);
     return TRUE;
 }
 
@@ -937,7 +1078,8 @@ std::shared_ptr<CFileObject> FileFromHandle(HANDLE handle)
 
 }  // namespace
 
-HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags, HANDLE)
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags,
+                   HANDLE)
 {
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -991,7 +1133,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    if (truncates)
+    // Truncation waits for the share check, unless the handle cannot write to do it.
+    if (truncates && !wantsWrite)
         openFlags |= O_TRUNC;
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int fd = open(host.c_str(), openFlags, mode);
@@ -1000,6 +1143,21 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
             SetLastError(ERROR_FILE_EXISTS);
         else
             SetLastError(ErrorForPath(errno, host));
+        return INVALID_HANDLE_VALUE;
+    }
+    // The share modes of the file's other handles are met before anything changes: a
+    // refused open must not have cut the file.
+    struct stat opened = {};
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        !ClaimShareMode(fd, (access & GENERIC_READ) != 0, wantsWrite, share)) {
+        close(fd);
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (truncates && wantsWrite && S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        close(fd);
+        SetLastError(ErrorFromErrno(error));
         return INVALID_HANDLE_VALUE;
     }
     HANDLE handle = AddHandle(std::make_shared<CFileObject>(fd));

@@ -142,6 +142,13 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 #define GetTempFileName GetTempFileNameA
 
+// Writes a whole file at once: the bytes go to a new file in the same folder, reach the
+// disk and only then take the old file's place (keeping its permission bits), so a write
+// that fails half-way (disk full, a size limit, a kill) leaves the old file as it was.
+// A read-only file or a folder is refused (ERROR_ACCESS_DENIED), as opening it for
+// writing would be. FALSE with the last error set on failure.
+BOOL WinReplaceFileContent(LPCSTR path, LPCVOID data, DWORD size);
+
 // C streams on Windows-form paths. A 't' in the mode (or no 'b') is text mode:
 // "\n" is written as CR LF and CR is dropped before LF on reading.
 FILE* WinFopen(const char* path, const char* mode);

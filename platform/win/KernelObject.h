@@ -10,7 +10,8 @@
 
 namespace winkernel {
 
-enum class ObjectKind { Event, Thread, Mutex, Process, File, Find };
+// Token: an access token of platform/sys, which keeps its own objects in this table.
+enum class ObjectKind { Event, Thread, Mutex, Process, File, Find, Token };
 
 // Every waitable state change happens under WaitLock() and ends with
 // WaitChanged().notify_all(); waiters re-check their objects on each wake-up.

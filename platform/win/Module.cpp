@@ -1,16 +1,21 @@
 #include "platform/win/Module.h"
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win/Files.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/ModuleInternal.h"
 #include "platform/win/Path.h"
+#include "platform/win/Resource.h"
 
 namespace {
 
@@ -59,7 +64,76 @@ std::string LibraryHostPath(const char* fileName)
     return host;
 }
 
+struct CBuiltinModule {
+    std::string name;  // lower case, without ".dll"
+    const BUILTIN_EXPORT* exports;
+};
+
+struct CBuiltinModules {
+    std::mutex lock;
+    std::vector<std::unique_ptr<CBuiltinModule>> modules;
+};
+
+CBuiltinModules& BuiltinModules()
+{
+    static CBuiltinModules* s_modules = new CBuiltinModules;
+    return *s_modules;
+}
+
+std::string BuiltinName(const char* fileName)
+{
+    std::string name(fileName);
+    size_t slash = name.find_last_of("\\/:");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (EndsWithNoCase(name, ".dll"))
+        name.resize(name.size() - 4);
+    else if (!name.empty() && name.back() == '.')
+        name.pop_back();
+    return name;
+}
+
+CBuiltinModule* FindBuiltinByName(const char* fileName)
+{
+    std::string name = BuiltinName(fileName);
+    CBuiltinModules& builtins = BuiltinModules();
+    std::lock_guard<std::mutex> guard(builtins.lock);
+    for (const auto& module : builtins.modules)
+        if (module->name == name)
+            return module.get();
+    return nullptr;
+}
+
+CBuiltinModule* FindBuiltinByHandle(HMODULE handle)
+{
+    CBuiltinModules& builtins = BuiltinModules();
+    std::lock_guard<std::mutex> guard(builtins.lock);
+    for (const auto& module : builtins.modules)
+        if (reinterpret_cast<HMODULE>(module.get()) == handle)
+            return module.get();
+    return nullptr;
+}
+
 }  // namespace
+
+void RegisterBuiltinModule(LPCSTR fileName, const BUILTIN_EXPORT* exports)
+{
+    if (!fileName || !exports)
+        return;
+    std::string name = BuiltinName(fileName);
+    CBuiltinModules& builtins = BuiltinModules();
+    std::lock_guard<std::mutex> guard(builtins.lock);
+    for (const auto& module : builtins.modules) {
+        if (module->name == name) {
+            module->exports = exports;
+            return;
+        }
+    }
+    builtins.modules.push_back(std::make_unique<CBuiltinModule>(CBuiltinModule{name, exports}));
+}
 
 std::string winmodule::ProgramFolder()
 {
@@ -83,12 +157,17 @@ HMODULE LoadLibraryA(LPCSTR fileName)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (CBuiltinModule* builtin = FindBuiltinByName(fileName))
+        return reinterpret_cast<HMODULE>(builtin);
     std::string host = LibraryHostPath(fileName);
     struct stat info;
     if (stat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    // A resource file is a module without code (language modules, the program's pictures).
+    if (winres::HasResourceSignature(host))
+        return winres::LoadResourceModule(host);
     void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
@@ -99,6 +178,10 @@ HMODULE LoadLibraryA(LPCSTR fileName)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    if (module && FindBuiltinByHandle(module))
+        return TRUE;
+    if (winres::IsResourceModule(module))
+        return winres::FreeResourceModule(module);
     if (!module || dlclose(module) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -108,6 +191,18 @@ BOOL FreeLibrary(HMODULE module)
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 {
+    if (CBuiltinModule* builtin = module ? FindBuiltinByHandle(module) : nullptr) {
+        for (const BUILTIN_EXPORT* entry = builtin->exports; procName && !IS_INTRESOURCE(procName) && entry->name;
+             ++entry)
+            if (strcmp(entry->name, procName) == 0 && entry->proc)
+                return entry->proc;
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    if (winres::IsResourceModule(module)) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
     void* handle = module ? static_cast<void*>(module) : dlopen(nullptr, RTLD_NOW);
     if (!handle || !procName) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -134,7 +229,13 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
 {
     std::string host;
-    if (!module) {
+    if (CBuiltinModule* builtin = module ? FindBuiltinByHandle(module) : nullptr) {
+        char folder[4096];
+        UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+        std::string win = (n > 0 && n < sizeof folder ? std::string(folder) : std::string("C:\\Windows")) +
+                          "\\system32\\" + builtin->name + ".dll";
+        host = HostPathFromWin(win);
+    } else if (!module) {
         char path[4096];
         ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
         if (n <= 0) {
@@ -142,6 +243,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
             return 0;
         }
         host.assign(path, size_t(n));
+    } else if (winres::IsResourceModule(module)) {
+        host = winres::ResourceModulePath(module);
     } else {
         struct link_map* map = nullptr;
         if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
@@ -175,6 +278,8 @@ HMODULE GetModuleHandleA(LPCSTR moduleName)
 {
     if (!moduleName)
         return reinterpret_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
+    if (CBuiltinModule* builtin = FindBuiltinByName(moduleName))
+        return reinterpret_cast<HMODULE>(builtin);
     std::string host = LibraryHostPath(moduleName);
     void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle) {

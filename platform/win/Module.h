@@ -27,6 +27,17 @@ struct ORDINAL_EXPORT {
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
 
+// Built-in modules: modules of the layer itself ("kernel32.dll"), known by their file
+// name whatever the folder, with the case and the ".dll" left out of the comparison.
+// LoadLibrary and GetModuleHandle give them, GetProcAddress finds their functions by
+// name, FreeLibrary keeps them. 'exports' ends with a null name and lives as long as
+// the program.
+struct BUILTIN_EXPORT {
+    const char* name;
+    FARPROC proc;
+};
+void RegisterBuiltinModule(LPCSTR fileName, const BUILTIN_EXPORT* exports);
+
 // Module null means the program: its full path in Windows form. Returns the length copied.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 #define GetModuleFileName GetModuleFileNameA

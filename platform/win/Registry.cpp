@@ -9,6 +9,7 @@
 #include "platform/win/Registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -360,6 +361,8 @@ CStoreFile StoreFile(StoreId id)
     }
 }
 
+std::atomic<const REG_PERFORMANCE_SOURCE*> g_performanceSource{nullptr};
+
 // Keys every Windows registry has, present before anyone writes.
 void Seed(StoreId id, CRegKey& root)
 {
@@ -375,6 +378,13 @@ void Seed(StoreId id, CRegKey& root)
         ensure({"HARDWARE"});
         ensure({"SOFTWARE", "Classes"});
         ensure({"SYSTEM"});
+        if (const REG_PERFORMANCE_SOURCE* source = g_performanceSource.load()) {
+            ensure({"SOFTWARE", "Microsoft", "Windows NT", "CurrentVersion", "Perflib", "009"});
+            CRegKey* names = Walk(root, {"SOFTWARE", "Microsoft", "Windows NT", "CurrentVersion", "Perflib", "009"});
+            if (names && !FindValue(*names, "Counters") && source->counterNames)
+                names->values.push_back(
+                    {"Counters", REG_MULTI_SZ, std::string(source->counterNames, source->counterNamesSize)});
+        }
         break;
     case StoreId::User:
         ensure({"Software"});
@@ -819,8 +829,20 @@ LONG Prepare(HKEY key, REGSAM needed, CKeyRef& ref)
 
 }  // namespace
 
+void RegSetPerformanceSource(const REG_PERFORMANCE_SOURCE* source)
+{
+    std::lock_guard<std::mutex> guard(RegistryLock());
+    g_performanceSource.store(source);
+    // The counter names appear with the next read of the machine store.
+    Loaded().clear();
+}
+
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
 {
+    if (key == HKEY_PERFORMANCE_DATA) {
+        const REG_PERFORMANCE_SOURCE* source = g_performanceSource.load();
+        return source ? source->query(valueName, type, data, size) : LONG(ERROR_FILE_NOT_FOUND);
+    }
     CKeyRef ref;
     LONG status = Prepare(key, KEY_QUERY_VALUE, ref);
     if (status != ERROR_SUCCESS)

@@ -98,6 +98,18 @@ LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD reser
                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                       LPDWORD maxValueLength, LPDWORD securityDescriptor, PFILETIME lastWriteTime);
 
+// HKEY_PERFORMANCE_DATA computes its values when they are read. The system-information
+// part of the layer installs the source; without one the root is empty. The source also
+// lists the counter names, seen as the REG_MULTI_SZ value "Counters" of the machine key
+// SOFTWARE\Microsoft\Windows NT\CurrentVersion\Perflib\009.
+struct REG_PERFORMANCE_SOURCE {
+    // Answers RegQueryValueEx on HKEY_PERFORMANCE_DATA.
+    LONG (*query)(LPCSTR valueName, LPDWORD type, LPBYTE data, LPDWORD size);
+    const char* counterNames;  // index and name entries, each ended by a zero, the list by a second
+    DWORD counterNamesSize;    // bytes, both final zeros included
+};
+void RegSetPerformanceSource(const REG_PERFORMANCE_SOURCE* source);
+
 #define RegOpenKeyEx RegOpenKeyExA
 #define RegOpenKey RegOpenKeyA
 #define RegCreateKeyEx RegCreateKeyExA

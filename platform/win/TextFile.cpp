@@ -259,12 +259,32 @@ FILE* OpenStream(const char* path, const COpenMode& mode, const char* stdioMode)
             return nullptr;
         }
     }
-    int fd = open(host.c_str(), mode.flags, 0666);
+    // Truncation waits until the file's other handles have been asked.
+    int fd = open(host.c_str(), mode.flags & ~O_TRUNC, 0666);
     if (fd < 0) {
         int error = errno;
         SetLastError(error == EEXIST ? DWORD(ERROR_FILE_EXISTS) : winfile::ErrorForPath(error, host));
         errno = error;
         return nullptr;
+    }
+    // A stream shares the file both ways, as the C library's does, but meets the share
+    // modes of the handles open on it.
+    struct stat opened = {};
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        const bool reads = (mode.flags & O_ACCMODE) != O_WRONLY;
+        if (!winfile::ClaimShareMode(fd, reads, mode.writes, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+            close(fd);
+            errno = EACCES;
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return nullptr;
+        }
+        if ((mode.flags & O_TRUNC) && ftruncate(fd, 0) != 0) {
+            int error = errno;
+            close(fd);
+            errno = error;
+            SetLastError(winkernel::ErrorFromErrno(error));
+            return nullptr;
+        }
     }
     FILE* stream = nullptr;
     if (!mode.text) {

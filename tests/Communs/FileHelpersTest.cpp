@@ -198,6 +198,23 @@ TEST_F(FileHelpersDisk, CreateDirectoryTree)
     EXPECT_FALSE(CreateDirectoryTree(Win("file\\sub")));
 }
 
+TEST_F(FileHelpersDisk, CreateDirectoryTreeNeedsADriveOrAServerAndShare)
+{
+    // The temporary folder without its drive: a name that lost its drive letter makes
+    // nothing, wherever it would land.
+    const CString noDrive = Win().Mid(2);
+    ASSERT_EQ(noDrive.Left(1), "\\");
+    EXPECT_FALSE(CreateDirectoryTree(noDrive + "\\lost\\drive"));
+    EXPECT_FALSE(m_folder.Exists("lost"));
+    EXPECT_FALSE(CreateDirectoryTree("\\"));
+    // The same folder as a UNC name: its first two levels stand for the server and the
+    // share; the levels below are made.
+    const CString unc = "\\" + noDrive;
+    EXPECT_TRUE(CreateDirectoryTree(unc + "\\unc\\a"));
+    EXPECT_TRUE(m_folder.Exists("unc\\a"));
+    EXPECT_FALSE(CreateDirectoryTree("\\\\server"));
+}
+
 TEST_F(FileHelpersDisk, UniqueTempFileNameCreatesTheFirstFreeName)
 {
     m_folder.Write("~AT0.tmp", "");

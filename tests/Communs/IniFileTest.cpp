@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/mfc/File.h"
 #include "tests/Communs/TempFolder.h"
@@ -317,6 +324,85 @@ TEST_F(IniFileTest, SaveToAMissingFolderFails)
     LoadText(ini, "[A]\r\nk=1\r\n");
     EXPECT_FALSE(ini.Save(m_folder.Win("no\\such\\out.ini").c_str()));
     EXPECT_FALSE(ini.SaveValues(m_folder.Win("no\\such\\out.ini").c_str()));
+}
+
+TEST_F(IniFileTest, AWriteThatFailsHalfWayKeepsTheOldFile)
+{
+    // 2,725 bytes of settings, written again under a 1 KB limit on file sizes: the write
+    // fails, and the old file is left whole with nothing else beside it.
+    std::string old = "[Main]\r\n";
+    for (int i = 0; old.size() < 2700; ++i)
+        old += "Key" + std::to_string(i) + "=value\r\n";
+    old += std::string(2725 - 2 - old.size(), 'x') + "\r\n";
+    ASSERT_EQ(old.size(), 2725u);
+    m_folder.Write("kept.ini", old);
+    chmod(m_folder.Host("kept.ini").c_str(), 0640);
+    for (bool valuesOnly : {false, true}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            CIniFile ini;
+            if (!ini.Load(m_folder.Win("kept.ini").c_str()))
+                _exit(2);
+            ini.SetString("Main", "Added", "1");
+            const CString name = m_folder.Win("kept.ini").c_str();
+            _exit((valuesOnly ? ini.SaveValues(name) : ini.Save(name)) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done: " << valuesOnly;
+        const std::string now = m_folder.Read("kept.ini");
+        EXPECT_EQ(now.size(), old.size()) << valuesOnly;
+        EXPECT_TRUE(now == old) << valuesOnly;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Host()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"kept.ini"}) << valuesOnly;
+    }
+
+    // Without the limit the new text replaces the old, which keeps its permissions.
+    CIniFile ini;
+    ASSERT_TRUE(ini.Load(m_folder.Win("kept.ini").c_str()));
+    ini.SetString("Main", "Added", "1");
+    EXPECT_TRUE(ini.Save(m_folder.Win("kept.ini").c_str()));
+    EXPECT_NE(m_folder.Read("kept.ini").find("Added=1\r\n"), std::string::npos);
+    struct stat info;
+    ASSERT_EQ(stat(m_folder.Host("kept.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNotWritten)
+{
+    m_folder.Write("locked.ini", "[A]\r\nk=1\r\n");
+    chmod(m_folder.Host("locked.ini").c_str(), 0444);
+    CIniFile ini;
+    LoadText(ini, "[A]\r\nk=2\r\n");
+    EXPECT_FALSE(ini.Save(m_folder.Win("locked.ini").c_str()));
+    EXPECT_FALSE(ini.SaveValues(m_folder.Win("locked.ini").c_str()));
+    EXPECT_EQ(m_folder.Read("locked.ini"), "[A]\r\nk=1\r\n");
+}
+
+TEST_F(IniFileTest, SetLongWritesTheNumberInDecimal)
+{
+    struct Case {
+        LONG number;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"}, {4, "4"}, {-17, "-17"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
+    for (const Case& c : cases) {
+        CIniFile ini;
+        LoadText(ini, "[Kit]\r\nNbrOfDatabases=1\r\n[Other]\r\nx=1\r\n");
+        ini.FindSection("Other");
+        EXPECT_TRUE(ini.SetLong("Kit", "NbrOfDatabases", c.number));
+        EXPECT_TRUE(ini.SetLong("New", "Count", c.number));
+        EXPECT_EQ(Saved(ini), std::string("[Kit]\r\nNbrOfDatabases=") + c.text + "\r\n[Other]\r\nx=1\r\n[New]\r\nCount=" +
+                                  c.text + "\r\n")
+            << c.number;
+    }
 }
 
 TEST_F(IniFileTest, EditRoundTrip)

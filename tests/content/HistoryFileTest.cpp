@@ -460,3 +460,20 @@ TEST(HistoryFile, ListChildrenReadsTheNamesInsideTheFilesOfTheLevel)
         }
     }
 }
+
+TEST(HistoryFile, AFileThatCannotBeOpenedHidesNoOtherChild)
+{
+    ContentTree tree(1);
+    // A Latin-1 name from an unzipped backup: the folder listing shows it with '?' in
+    // place of its accents, a name under which it cannot be opened. It comes first.
+    tree.Folder().Write(tree.HisRelative("\xE9l\xE8ve.his"), BuildFile(1, "Eleve", 0, 0, 0));
+    for (const char* name : {"Ann", "Leo", "Zoe"})
+        tree.Folder().Write(tree.HisRelative(std::string(name) + "000.his"), BuildFile(1, name, 0, 0, 0));
+    CHistory history;
+    CArray<CChildProfile, CChildProfile&> listed;
+    ASSERT_TRUE(history.ListChildren(listed));
+    std::set<std::string> names;
+    for (int i = 0; i < listed.GetSize(); ++i)
+        names.insert(listed[i].m_name.GetString());
+    EXPECT_EQ(names, (std::set<std::string>{"Ann", "Leo", "Zoe"}));
+}

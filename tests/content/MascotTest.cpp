@@ -424,6 +424,46 @@ TEST_F(MascotPlayerTest, TheBodyMovesDuringThePauseWithOneMovementOrNone)
     }
 }
 
+// The mascot's clock: every reading is 100 ms later and the headless sound plays on by as
+// much, so that no pass waits on real time.
+std::atomic<ULONGLONG> g_steppedTicks{0};
+ULONGLONG SteppingTicksWithSound()
+{
+    HeadlessAudioAdvance(4410);
+    return g_steppedTicks += 100;
+}
+
+TEST_F(MascotPlayerTest, ARestingMovementEndsThePauseOnceTheSpeechHasEnded)
+{
+    Mp3(Mascot("_SpeechLoc/talk.mp3"), 0.3);
+    SaveAnimation(Mascot("_Image/body.ane"),
+                  Pictures(16, 16, {{4, 4, 8, 8, 5}, {4, 4, 8, 8, 5}, {4, 4, 8, 8, 5}}), 6);
+    // Start = Stop: the body rests at its second frame.
+    Text(Mascot("_Image/rester.ini"), "[Face]\r\nFile=face\r\nX=40\r\nY=30\r\n[Body]\r\nFile=body.ane\r\n"
+                                      "X=30\r\nY=10\r\n[Movement#1]\r\nName=Rest\r\nStart=2\r\nStop=2\r\nPause=2\r\n");
+    const CString script = Script("rest", "[Script]\r\nMascot=rester\r\nAne=face\r\nHandleBodyMvt=1\r\n"
+                                          "PauseFrame=1\r\nPauseSpeech=talk\r\n");
+    g_steppedTicks = 0;
+    SetTickSource(SteppingTicksWithSound);
+    // A few frames, a 0.3 s speech and a rest of at most 1.5 s take a few seconds of the
+    // mascot's clock; after 1000 s the child gives up with Escape.
+    std::atomic<bool> done{false};
+    std::thread child([&] {
+        while (!done && g_steppedTicks < 1000000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!done)
+            DesktopInjectKey(VK_ESCAPE, TRUE);
+    });
+    CMascot mascot;
+    const BOOL played = mascot.Play(script, 0, 0, TRUE, FALSE);
+    done = true;
+    child.join();
+    SetTickSource(HeadlessClockNow);
+    EXPECT_TRUE(played);
+    EXPECT_FALSE(mascot.WasInterrupted());
+    EXPECT_LT(g_steppedTicks, 10000u);
+}
+
 TEST_F(MascotPlayerTest, ADamagedFrameEndsTheAnimationThere)
 {
     SaveAnimation(Mascot("_Animation/face.ane"), Pictures(64, 48, kFaceBlocks), 6);

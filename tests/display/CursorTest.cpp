@@ -390,6 +390,36 @@ TEST_F(CursorTest, TheBackBufferNeverKeepsTheImageCursor)
     EXPECT_EQ(Back(510, 410), kBackground);
 }
 
+TEST_F(CursorTest, APictureClosedOrDestroyedIsNoLongerTheCursor)
+{
+    // A game's own picture as its brush, unloaded with its screen.
+    const COLORREF brushColour = RGB(0, 0, 200);
+    WriteBody("Brush", brushColour, 40, 40);
+    const CString brushFile = WinPathFromHost(File("Brush")).c_str();
+    CImage* brush = new CImage(brushFile, 0, 0, 0, false, 1, 1, 1);
+    ASSERT_TRUE(brush->IsOpen());
+    CCursor::SetImage(brush, 0);
+    CCursor::MoveTo(100, 100);
+    EXPECT_EQ(Screen(115, 115), brushColour);
+    delete brush;
+    EXPECT_EQ(Screen(115, 115), kBackground);  // gone from the screen at once
+    CDirectDraw::UpdateScreenRect(nullptr);
+    EXPECT_EQ(Screen(115, 115), kBackground);
+    CCursor::MoveTo(300, 300);
+    CCursor::Hide();
+    CCursor::Show();
+    EXPECT_EQ(Screen(315, 315), kBackground);
+    EXPECT_EQ(Back(315, 315), kBackground);
+
+    CImage closed(brushFile, 0, 0, 0, false, 1, 1, 1);
+    CCursor::SetImage(&closed, 0);
+    CCursor::MoveTo(500, 500);
+    EXPECT_EQ(Screen(515, 515), brushColour);
+    closed.Close();
+    CDirectDraw::UpdateScreenRect(nullptr);
+    EXPECT_EQ(Screen(515, 515), kBackground);
+}
+
 TEST_F(CursorTest, HiddenImageCursorComesBackWhereItWas)
 {
     WriteLevelOneAvatar();

@@ -166,6 +166,35 @@ TEST_F(ImageTest, ScaledSingleFrameKeepsOnlyItsScaledCopy)
     EXPECT_EQ(block.GetBitmap()->GetWidth(), 20);
 }
 
+TEST_F(ImageTest, ALookupBeforeAZoomOrAFitKeepsTheSheetToScaleFrom)
+{
+    // A thumbnail's bitmap asked for, then the picture fitted or zoomed and drawn: it
+    // shows its own colour at every display size, the design size and a scaled one.
+    WriteBmp24(Path("thumb.bmp"), 40, 20, [](int, int) { return kRed; });
+    struct Case {
+        int width, height;
+        bool fit;
+    };
+    const Case cases[] = {{1024, 768, true}, {800, 600, true}, {1024, 768, false}, {800, 600, false}};
+    for (const Case& c : cases) {
+        StartDisplay(c.width, c.height);
+        ImageProbe thumb(Path("thumb").c_str(), 0, 0, 0, false, 1, 1, 1);
+        ASSERT_TRUE(thumb.IsOpen());
+        ASSERT_NE(thumb.GetBitmap(), nullptr);
+        RECT sourceRect;
+        ASSERT_NE(thumb.GetImg(0, &sourceRect), nullptr);
+        if (c.fit)
+            thumb.FitToRect(CRect(100, 100, 180, 140));
+        else
+            thumb.SetZoom(2.0);
+        Scene(0);
+        thumb.Draw(-1, -1, 0);
+        const CRect drawn = thumb.GetRect(true);
+        EXPECT_EQ(drawn.Size(), CSize(80, 40)) << c.width << (c.fit ? " fit" : " zoom");
+        EXPECT_TRUE(AreaIs(GetBackBuffer(), drawn, Pixel(kRed))) << c.width << (c.fit ? " fit" : " zoom");
+    }
+}
+
 TEST_F(ImageTest, ScaledSheetIsScaledFrameByFrame)
 {
     StartDisplay(512, 384);

@@ -67,13 +67,27 @@ TEST(Medium, RectAndSizeUseTheirAxes)
 
 TEST(Medium, AnUnchangedDimensionKeepsItsFactor)
 {
-    CMedium::SetScreenSize(1024, 600);
-    EXPECT_TRUE(CMedium::IsScaling());
-    EXPECT_EQ(CMedium::GetScaleX(), 1.0f);
-    EXPECT_EQ(CMedium::ScaleX(333), 333);
-    int y = 768;
-    EXPECT_TRUE(CMedium::ScaleYInPlace(&y));
-    EXPECT_EQ(y, 600);
+    // The factors are class-wide: each case states the size it starts from.
+    struct Case {
+        int fromWidth, fromHeight;
+        float keptX;
+        int x333;
+    };
+    const Case cases[] = {
+        {512, 384, 0.5f, 167},       // 166.5 rounds away from zero
+        {800, 600, 0.78125f, 260},   // 260.15625
+        {2048, 1536, 2.0f, 666},
+    };
+    for (const Case& c : cases) {
+        CMedium::SetScreenSize(c.fromWidth, c.fromHeight);
+        CMedium::SetScreenSize(1024, 600);
+        EXPECT_TRUE(CMedium::IsScaling());
+        EXPECT_EQ(CMedium::GetScaleX(), c.keptX) << c.fromWidth;
+        EXPECT_EQ(CMedium::ScaleX(333), c.x333) << c.fromWidth;
+        int y = 768;
+        EXPECT_TRUE(CMedium::ScaleYInPlace(&y));
+        EXPECT_EQ(y, 600);
+    }
 }
 
 TEST(Medium, FullSizeScreenLeavesEverythingAndAnswersFalse)

@@ -172,6 +172,27 @@ TEST_F(MovementTest, MovingBackwardsRestoresTheTrail)
     EXPECT_TRUE(AreaIs(GetPrimarySurface(), RECT{40, 0, 80, 40}, kScene));
 }
 
+TEST_F(MovementTest, ARestoredBackgroundAfterAMovementShowsTheSceneAsItWas)
+{
+    // A scene whose columns differ, so that a piece of it out of place shows; the moving
+    // picture keeps its background.
+    auto sceneAt = [](int x) { return DWORD(x) * 0x010203u & 0x00FFFFFFu; };
+    for (int x = 0; x < 200; ++x) {
+        RECT column{x, 0, x + 1, 40};
+        Fill(GetBackBuffer(), sceneAt(x), &column);
+    }
+    for (bool drawAtEnd : {false, true}) {
+        CImage piece(Path("tile").c_str(), 0, 0, 0, true, 1, 1, 1);
+        ASSERT_TRUE(piece.IsOpen());
+        piece.MoveAlongPath(false, Path2(CPoint(0, 0), CPoint(100, 0), 0), 10, 10, nullptr, 0, drawAtEnd);
+        // The game erases the piece it moved.
+        piece.RestoreBackground();
+        for (int y : {0, 9})
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(Colour(GetBackBuffer(), x, y), sceneAt(x)) << (drawAtEnd ? "drawn" : "gone") << " at " << x;
+    }
+}
+
 TEST_F(MovementTest, PictureSurfacesAndScreenGrabs)
 {
     CDirectDrawSurface* own = m_tile.CreateSurface(0);

@@ -275,3 +275,67 @@ TEST(BlitMatrix, BlitToRectTakesTheRectanglesSizeFromTheSourcePoint)
     EXPECT_EQ(RawOf(dest, 3, 2), 0u);
     EXPECT_EQ(RawOf(dest, 1, 3), 0u);
 }
+
+TEST(BlitMatrix, SameDepthBlitsFromTheLeftEdgeStopAtTheRectanglesRightEdge)
+{
+    // Equal strides, both left edges 0, the rectangle a few bytes short of the row: the
+    // columns right of it and every row below keep the destination's value.
+    struct Case {
+        int bpp, sourceWidth, destWidth, rectRight, height;
+    };
+    const Case cases[] = {
+        {8, 10, 10, 9, 3},      // one pixel short: 9 of the stride's 12 bytes
+        {16, 10, 10, 9, 3},     // 18 of 20 bytes
+        {24, 4, 4, 3, 3},       // 9 of 12 bytes
+        {8, 638, 640, 638, 3},  // a narrower picture whole into a wider one of one stride
+        {32, 10, 10, 9, 3},
+        {8, 10, 10, 10, 3},     // the whole row
+    };
+    for (const Case& c : cases) {
+        ImgBitmap source(c.sourceWidth, c.height, c.bpp, FALSE), dest(c.destWidth, c.height + 1, c.bpp, FALSE);
+        ASSERT_EQ(source.GetBytesPerLine(), dest.GetBytesPerLine()) << c.bpp << " " << c.sourceWidth;
+        const DWORD sourceValue = 0x22222222u & ((1ull << c.bpp) - 1);
+        const DWORD destValue = 0x11111111u & ((1ull << c.bpp) - 1);
+        FillRaw(source, [&](int, int) { return sourceValue; });
+        FillRaw(dest, [&](int, int) { return destValue; });
+        POINT origin = {0, 0};
+        RECT rect = {0, 0, c.rectRight, c.height};
+        dest.Blit(&origin, &source, &rect);
+        for (int y = 0; y < c.height + 1; ++y)
+            for (int x = 0; x < c.destWidth; ++x) {
+                const bool inside = x < c.rectRight && y < c.height;
+                ASSERT_EQ(RawOf(dest, x, y), inside ? sourceValue : destValue)
+                    << c.bpp << " bpp, " << c.sourceWidth << " into " << c.destWidth << ": pixel " << x << "," << y;
+            }
+    }
+}
+
+TEST(BlitMatrix, IndexedDestinationsFollowAChangeOfTheirColourTable)
+{
+    // Without a conversion, a true-colour pixel takes the nearest entry of the table the
+    // destination has at the time of the blit, however the table was changed.
+    const RGBQUAD red = Quad(255, 0, 0), blue = Quad(0, 0, 255);
+    for (int bpp : {4, 8}) {
+        const int count = 1 << bpp;
+        std::vector<RGBQUAD> table(size_t(count), Quad(0, 255, 0));
+        table[0] = red;
+        table[1] = blue;
+        ImgBitmap source(1, 1, 24, FALSE), dest(2, 1, bpp, FALSE);
+        FillRaw(source, [](int, int) { return DWORD(0xFF0000); });  // red
+        dest.SetColorTable(table.data(), count, 0);
+        POINT first = {0, 0}, second = {1, 0};
+        RECT pixel = {0, 0, 1, 1};
+        dest.Blit(&first, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 0, 0), 0u) << bpp;
+        table[0] = blue;
+        table[1] = red;
+        dest.SetColorTable(table.data(), count, 0);
+        dest.Blit(&second, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 1, 0), 1u) << bpp;
+        // Written in place: red moves to entry 2.
+        dest.GetBody()->GetColorTable()[1] = blue;
+        dest.GetBody()->GetColorTable()[2] = red;
+        dest.Blit(&first, &source, &pixel);
+        EXPECT_EQ(RawOf(dest, 0, 0), 2u) << bpp;
+    }
+}

@@ -1,5 +1,10 @@
 #include "ImgTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
 
 // Lets the performance counter move on by a few thousand counts.
@@ -14,19 +19,33 @@ void Spin()
 
 }  // namespace
 
-// The profiler is one table for the process: this is the only test program that turns it
-// on, and each test leaves it as it found it (on).
+// The profiler is one table for the process, disabled only until the process's first
+// Init: that state is checked in a process of its own, started for this test alone. Every
+// other test turns it on.
 TEST(Profiler, DisabledCallsChangeNothingUntilInit)
 {
-    ASSERT_FALSE(Profiler::IsEnabled());
-    Profiler::Start(5, 0, "Scaling");
-    Profiler::Stop(5);
-    EXPECT_EQ(Profiler::GetHits(5, 0), 0u);
-    EXPECT_STREQ(Profiler::GetLabel(5, 0), "");
-    Profiler::Init();
-    EXPECT_TRUE(Profiler::IsEnabled());
-    EXPECT_STREQ(Profiler::GetLabel(0, 0), "");  // the calibration entries are cleared
-    EXPECT_EQ(Profiler::GetHits(0, 0), 0u);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string wrong;
+            if (Profiler::IsEnabled())
+                wrong += " enabled before Init;";
+            Profiler::Start(5, 0, "Scaling");
+            Profiler::Stop(5);
+            if (Profiler::GetHits(5, 0) != 0 || std::strcmp(Profiler::GetLabel(5, 0), "") != 0)
+                wrong += " a disabled measurement counted;";
+            Profiler::Init();
+            if (!Profiler::IsEnabled())
+                wrong += " Init did not enable;";
+            // The calibration entries are cleared.
+            if (std::strcmp(Profiler::GetLabel(0, 0), "") != 0 || Profiler::GetHits(0, 0) != 0)
+                wrong += " calibration left entries;";
+            std::fprintf(stderr, "profiler:%s\n", wrong.empty() ? " as expected" : wrong.c_str());
+            std::exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "profiler: as expected");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Profiler, MeasuresOneLevelPerSlotAtATime)

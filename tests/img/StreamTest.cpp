@@ -78,6 +78,24 @@ TEST(FileInputStream, AMissingFileIsCodeEight)
     }
 }
 
+TEST(FileInputStream, AFileOpenForWritingDoesNotOpen)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("busy.png"), std::vector<BYTE>(16, 1));
+    // The stream shares reading only: a writer, however much it shares, keeps it out.
+    CFile writer(dir.Path("busy.png").c_str(), CFile::modeWrite | CFile::shareDenyNone);
+    try {
+        FileInputStream stream(dir.Path("busy.png").c_str());
+        ADD_FAILURE();
+    } catch (Img::Exception& e) {
+        EXPECT_EQ(CodeOf(e), 8);
+    }
+    writer.Close();
+    FileInputStream stream(dir.Path("busy.png").c_str());
+    BYTE b = 0;
+    EXPECT_EQ(stream.Read(&b, 1), 1u);
+}
+
 TEST(FileInputStream, ReadsItsOwnFileOrAnOpenOneFromItsPosition)
 {
     TempDir dir;

@@ -42,6 +42,16 @@ with tempfile.TemporaryDirectory() as tmp:
     if run.returncode == 0 or os.path.exists(out) or "cannot read" not in run.stderr:
         print("junk: exit %d, output %s, message %r" % (run.returncode, os.path.exists(out), run.stderr))
         failures += 1
+    # A valid picture whose 32-bit copy is beyond the library's size cap: a clear error,
+    # no output, no crash.
+    huge = os.path.join(tmp, "huge.png")
+    Image.new("L", (8200, 8200), 128).save(huge)
+    out = os.path.join(tmp, "huge.out.png")
+    run = subprocess.run([imgdump, huge, out], capture_output=True, text=True)
+    if run.returncode != 1 or os.path.exists(out) or "too large" not in run.stderr:
+        print("huge: exit %d, output %s, message %r" % (run.returncode, os.path.exists(out), run.stderr))
+        failures += 1
+    out = os.path.join(tmp, "missing.out.png")
     run = subprocess.run([imgdump, os.path.join(tmp, "missing.png"), out], capture_output=True, text=True)
     if run.returncode == 0 or os.path.exists(out):
         print("missing: exit %d" % run.returncode)

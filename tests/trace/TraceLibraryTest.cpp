@@ -17,7 +17,12 @@ namespace {
 
 TEST(TraceLibraryBinding, IsBoundWhileGlobalsAreBuilt)
 {
-    EXPECT_NE(g_pfnTraceMessage, nullptr);
+    // The other tests unbind and bind again: the start-up state is seen in a process
+    // started for this test alone.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(g_pfnTraceMessage != nullptr ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Each test binds the library again so that its lines go to a file of its own.

@@ -2,8 +2,9 @@
 // writes it as an 8-bit RGBA PNG, printing "WIDTH HEIGHT BPP" (the depth it decoded to).
 // Indexed pictures are expanded through their colour table; the fourth byte of 32-bit
 // pictures is their alpha, every other picture is opaque. A picture that cannot be read
-// writes nothing and exits with 1.
+// or converted writes nothing and exits with 1.
 #include <cstdio>
+#include <memory>
 
 #include "img/Img.h"
 #include "platform/mfc/File.h"
@@ -42,16 +43,23 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    ImgBitmap rgba(picture.GetWidth(), picture.GetHeight(), 32, FALSE);
-    rgba.SetFourthByte(255);
-    rgba.BlitWhole(&picture);
+    // A picture the library reads may still be too large for its 32-bit copy.
+    std::unique_ptr<ImgBitmap> rgba;
+    try {
+        rgba.reset(new ImgBitmap(picture.GetWidth(), picture.GetHeight(), 32, FALSE));
+        rgba->SetFourthByte(255);
+        rgba->BlitWhole(&picture);
+    } catch (Img::Exception& e) {
+        std::fprintf(stderr, "imgdump: cannot convert %s: %s (error %d)\n", argv[1], Reason(e.m_code), e.m_code);
+        return 1;
+    }
 
     try {
         CFile file(output.c_str(), CFile::modeCreate | CFile::modeWrite);
         try {
             FileOutputStream stream(&file);
             ImgFileInfo info;
-            PngEncoder().Write(&rgba, &stream, &info);
+            PngEncoder().Write(rgba.get(), &stream, &info);
             file.Close();
         } catch (Img::Exception&) {
             file.Abort();

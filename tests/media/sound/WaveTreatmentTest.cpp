@@ -260,27 +260,43 @@ TEST_F(SaveWaveTest, WritesTheFortyFourByteHeaderAndCountsTheFile)
     EXPECT_EQ(g_storedSpeechSize, 48u);
 }
 
-TEST_F(SaveWaveTest, AFailedWriteFreesTheOldestRecordingsAndTriesOnce)
+TEST_F(SaveWaveTest, OnlyALackOfRoomFreesTheOldestRecordings)
 {
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    const auto now = std::filesystem::file_time_type::clock::now();
     m_tree.Write("hd/_SpeechChild/old.wav", std::vector<uint8_t>(100, 0));
-    std::filesystem::last_write_time(m_tree.Host("hd/_SpeechChild/old.wav"), old);
+    std::filesystem::last_write_time(m_tree.Host("hd/_SpeechChild/old.wav"), now - std::chrono::hours(48));
     m_tree.Write("hd/_SpeechChild/new.wav", std::vector<uint8_t>(40, 0));
+    m_tree.Write("hd/_SpeechChild/locked.wav", std::vector<uint8_t>(30, 7));
+    std::filesystem::permissions(m_tree.Host("hd/_SpeechChild/locked.wav"), std::filesystem::perms::owner_read);
     CCtrlStoringFile().ComputeStoredSize();
-    ASSERT_EQ(g_storedSpeechSize, 140u);
+    ASSERT_EQ(g_storedSpeechSize, 170u);
 
     CWaveTreatment tool(m_format);
     const std::vector<int16_t> s(10, 5);
     // A successful write deletes nothing.
     ASSERT_TRUE(tool.SaveWave(m_tree.Win("hd/_SpeechChild/fine.wav"), s.data(), 10));
     EXPECT_TRUE(m_tree.Exists("hd/_SpeechChild/old.wav"));
-    EXPECT_EQ(g_storedSpeechSize, 204u);
+    EXPECT_EQ(g_storedSpeechSize, 234u);
 
-    // A folder that does not exist: the write fails twice, the oldest file goes.
+    // A folder that does not exist, a read-only file: the write fails and every
+    // recording stays as it was.
     EXPECT_FALSE(tool.SaveWave(m_tree.Win("hd/nowhere/take.wav"), s.data(), 10));
+    EXPECT_FALSE(tool.SaveWave(m_tree.Win("hd/_SpeechChild/locked.wav"), s.data(), 10));
+    for (const char* name : {"old.wav", "new.wav", "fine.wav"})
+        EXPECT_TRUE(m_tree.Exists(std::string("hd/_SpeechChild/") + name)) << name;
+    EXPECT_EQ(m_tree.Read("hd/_SpeechChild/locked.wav"), std::vector<uint8_t>(30, 7));
+    EXPECT_EQ(g_storedSpeechSize, 234u);
+
+    // A full disk (a name that leads to /dev/full): the oldest recording goes and the
+    // second try writes the file where the link was.
+    std::filesystem::create_symlink("/dev/full", m_tree.Host("hd/_SpeechChild/full.wav"));
+    EXPECT_TRUE(tool.SaveWave(m_tree.Win("hd/_SpeechChild/full.wav"), s.data(), 10));
     EXPECT_FALSE(m_tree.Exists("hd/_SpeechChild/old.wav"));
     EXPECT_TRUE(m_tree.Exists("hd/_SpeechChild/new.wav"));
-    EXPECT_EQ(g_storedSpeechSize, 104u);
+    EXPECT_FALSE(std::filesystem::is_symlink(m_tree.Host("hd/_SpeechChild/full.wav")));
+    EXPECT_EQ(m_tree.Read("hd/_SpeechChild/full.wav").size(), 64u);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(g_storedSpeechSize, 198u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SpeechTestSupport.h"
+#include "display/Medium.h"
 #include "media/CtrlStoringFile.h"
 
 using namespace speechtest;
@@ -191,6 +192,60 @@ TEST_F(LernoutHauspieAudio, ATurnWithNothingHeardKeepsThePreviousRecording)
 
     Listen(heard, 0, "take");
     EXPECT_EQ(ReadFileBytes(m_files / "take.wav"), kept);
+    EXPECT_EQ(g_storedSpeechSize, stored);
+}
+
+TEST_F(LernoutHauspieAudio, OnlyALackOfRoomCostsTheChildsOldestRecordings)
+{
+    // The child's recordings: an old large one and a recent small one.
+    std::filesystem::create_directories(m_files / "hd/_SpeechChild");
+    CMedium::SetHardDiskPath(WinPathFromHost(m_files / "hd").c_str());
+    WriteFileBytes(m_files / "hd/_SpeechChild/old.wav", std::string(300000, '\0'));
+    std::filesystem::last_write_time(m_files / "hd/_SpeechChild/old.wav",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    WriteFileBytes(m_files / "hd/_SpeechChild/recent.wav", std::string(100, '\0'));
+    CCtrlStoringFile().ComputeStoredSize();
+    const std::vector<int16_t> heard = WithSilence(m_speech, 11025, 3 * 11025);
+
+    // A record file in a folder that is not there: nothing is written, nothing deleted.
+    Listen(heard, 120, "missing/take");
+    EXPECT_FALSE(std::filesystem::exists(m_files / "missing"));
+    EXPECT_TRUE(std::filesystem::exists(m_files / "hd/_SpeechChild/old.wav"));
+    EXPECT_TRUE(std::filesystem::exists(m_files / "hd/_SpeechChild/recent.wav"));
+    EXPECT_EQ(g_storedSpeechSize, 300100u);
+
+    // A full disk (a name that leads to /dev/full): the oldest goes and the second try
+    // writes the take where the link was.
+    std::filesystem::create_symlink("/dev/full", m_files / "hd/_SpeechChild/full.wav");
+    Listen(heard, 120, "hd/_SpeechChild/full");
+    EXPECT_FALSE(std::filesystem::exists(m_files / "hd/_SpeechChild/old.wav"));
+    EXPECT_TRUE(std::filesystem::exists(m_files / "hd/_SpeechChild/recent.wav"));
+    EXPECT_FALSE(std::filesystem::is_symlink(m_files / "hd/_SpeechChild/full.wav"));
+    const size_t take = ReadFileBytes(m_files / "hd/_SpeechChild/full.wav").size();
+    EXPECT_GT(take, 44u);
+    EXPECT_EQ(g_storedSpeechSize, 100u + take);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    CMedium::SetHardDiskPath("");
+}
+
+TEST_F(LernoutHauspieAudio, ATurnWithoutSpeechKeepsThePreviousRecording)
+{
+    const std::vector<int16_t> heard = WithSilence(m_speech, 11025, 3 * 11025);
+    Listen(heard, 120, "take");
+    const std::string kept = ReadFileBytes(m_files / "take.wav");
+    ASSERT_GT(kept.size(), 44u);
+    const ULONGLONG stored = g_storedSpeechSize;
+
+    // Two seconds of faint line noise: the engine hears no speech in it.
+    std::vector<int16_t> noise(2 * 11025);
+    unsigned seed = 5;
+    for (int16_t& sample : noise) {
+        seed = seed * 1103515245u + 12345u;
+        sample = int16_t(int(seed >> 16 & 31) - 16);
+    }
+    Listen(noise, DWORD(noise.size() / CHeadlessCapture::kStepSamples), "take");
+    EXPECT_FALSE(m_recognizer->HasSpeechStarted());
+    EXPECT_TRUE(ReadFileBytes(m_files / "take.wav") == kept);
     EXPECT_EQ(g_storedSpeechSize, stored);
 }
 

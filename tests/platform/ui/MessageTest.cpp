@@ -348,4 +348,158 @@ TEST_F(MessageTest, RegisteredMessagesAreStablePerNameWithoutRegardToCase)
     EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
 }
 
+// Runs a timed wait on a thread of its own, so that the test thread can move the headless
+// clock or post while it waits.
+struct TimedWait {
+    std::atomic<DWORD> threadId{0};
+    std::atomic<bool> done{false};
+    DWORD result = 0;
+    ULONGLONG clockAtStart = 0;
+    ULONGLONG clockAtReturn = 0;
+    std::thread thread;
+
+    explicit TimedWait(DWORD milliseconds)
+    {
+        thread = std::thread([this, milliseconds] {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue before the id is known
+            clockAtStart = HeadlessClockNow();
+            threadId = GetCurrentThreadId();
+            result = MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+            clockAtReturn = HeadlessClockNow();
+            done = true;
+        });
+        while (!threadId)
+            std::this_thread::yield();
+    }
+    void Join() { thread.join(); }
+};
+
+TEST_F(MessageTest, TimedWaitEndsAtItsTimeOutOnTheHeadlessClock)
+{
+    TimedWait wait(100);
+    // The waiter may not have begun yet: the clock moves in small steps until it is done.
+    while (!wait.done)
+        HeadlessAdvanceClock(7);
+    wait.Join();
+    EXPECT_EQ(wait.result, DWORD(WAIT_TIMEOUT));
+    EXPECT_GE(wait.clockAtReturn, wait.clockAtStart + 100);
+}
+
+TEST_F(MessageTest, TimedWaitEndsWhenAMessageArrivesBeforeItsTimeOut)
+{
+    TimedWait wait(100);
+    HeadlessAdvanceClock(99);
+    EXPECT_TRUE(PostThreadMessageA(wait.threadId, kPosted, 0, 0));
+    wait.Join();
+    EXPECT_EQ(wait.result, DWORD(WAIT_OBJECT_0));
+}
+
+TEST_F(MessageTest, TimedWaitAnswersAtOnceForWhatAlreadyWaitsAndLeavesItQueued)
+{
+    MSG msg;
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_TIMEOUT));
+    HWND w = Popup(0, 0, 10, 10, false);
+    PostMessageA(w, kPosted, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    EXPECT_TRUE(WaitMessage());
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, kPosted);
+    // A window timer that falls due ends the wait too.
+    SetTimer(w, 3, 50, nullptr);
+    std::thread mover([] { HeadlessAdvanceClock(50); });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    mover.join();
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_TIMER));
+}
+
+TEST_F(MessageTest, TimedWaitTakesNoKernelHandles)
+{
+    HANDLE event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_FAILED));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    CloseHandle(event);
+}
+
+TEST_F(MessageTest, WaitMessageReturnsForInputAndHandlesSentMessagesMeanwhile)
+{
+    HWND w = Popup(0, 0, 100, 100);
+    Pump();
+    std::thread other([w] {
+        EXPECT_EQ(SendMessageA(w, kSent, 0, 0), 0);  // answered inside the wait
+        DesktopInjectMouseMove(20, 20);
+    });
+    EXPECT_TRUE(WaitMessage());
+    other.join();
+    EXPECT_EQ(Entries(kSent).size(), 1u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_MOUSEMOVE));
+}
+
+TEST_F(MessageTest, NestedLoopThatTakesQuitPostsItAgainForTheOuterLoop)
+{
+    HWND w = Popup(0, 0, 10, 10, false);
+    int innerResult = 0;
+    int innerDispatched = 0;
+    SetHandler(w, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == kPosted) {
+            // A wait inside an operation: it polls, and waits when nothing is queued.
+            for (;;) {
+                innerResult = PumpWaitingMessage();
+                if (innerResult == PUMP_QUIT)
+                    break;
+                if (innerResult == PUMP_DISPATCHED)
+                    ++innerDispatched;
+                else
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+            }
+        }
+        return std::nullopt;
+    });
+    PostMessageA(w, kPosted, 0, 0);
+    PostMessageA(w, kInner, 0, 0);
+    PostQuitMessage(5);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    DispatchMessageA(&msg);
+    EXPECT_EQ(innerResult, PUMP_QUIT);
+    EXPECT_EQ(innerDispatched, 1);  // kInner, inside the wait
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.wParam, WPARAM(5));
+    EXPECT_EQ(PumpWaitingMessage(), PUMP_IDLE);
+}
+
+TEST_F(MessageTest, ThreadMessagesReachTheThreadsOwnQueueWithNoWindow)
+{
+    std::atomic<DWORD> id{0};
+    MSG got{};
+    std::thread receiver([&] {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        id = GetCurrentThreadId();
+        ASSERT_TRUE(GetMessageA(&got, reinterpret_cast<HWND>(-1), 0, 0));
+        EXPECT_EQ(DispatchMessageA(&got), 0);
+    });
+    while (!id)
+        std::this_thread::yield();
+    EXPECT_TRUE(PostThreadMessageA(id, kPosted, 12, 34));
+    receiver.join();
+    EXPECT_EQ(got.hwnd, nullptr);
+    EXPECT_EQ(got.message, kPosted);
+    EXPECT_EQ(got.wParam, WPARAM(12));
+    EXPECT_EQ(got.lParam, LPARAM(34));
+    // That thread and its queue are gone now.
+    EXPECT_FALSE(PostThreadMessageA(id, kPosted, 0, 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_THREAD_ID));
+    // The calling thread's own id works as posting to no window does.
+    EXPECT_TRUE(PostThreadMessageA(GetCurrentThreadId(), kInner, 0, 0));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, kInner);
+    EXPECT_EQ(msg.hwnd, nullptr);
+}
+
 }  // namespace

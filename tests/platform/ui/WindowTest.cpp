@@ -598,4 +598,21 @@ TEST_F(WindowTest, ScreenMetricsAreTheDesktopSize)
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
 }
 
+TEST_F(WindowTest, DialogItemsAreDirectChildrenFoundByTheirId)
+{
+    HWND parent = Popup(0, 0, 100, 100);
+    HWND first = Child(parent, 0, 0, 10, 10, true, 7);
+    HWND inner = Child(first, 0, 0, 5, 5, true, 8);
+    HWND second = Child(parent, 20, 0, 10, 10, true, 9);
+    EXPECT_EQ(GetDlgItem(parent, 7), first);
+    EXPECT_EQ(GetDlgItem(parent, 9), second);
+    EXPECT_EQ(GetDlgItem(parent, 8), nullptr);  // a grandchild is not an item
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CONTROL_ID_NOT_FOUND));
+    EXPECT_EQ(GetDlgItem(first, 8), inner);
+    EXPECT_EQ(GetDlgCtrlID(second), 9);
+    EXPECT_EQ(GetDlgCtrlID(parent), 0);
+    DestroyWindow(second);
+    EXPECT_EQ(GetDlgItem(parent, 9), nullptr);
+}
+
 }  // namespace

@@ -33,6 +33,37 @@ TEST(Crt, StrftimeUsesEnglishNames)
     EXPECT_STREQ(buf, "Sunday 27 December 2026");
 }
 
+TEST(Crt, StrftimeHashFlagHasItsWindowsMeaning)
+{
+    struct tm t = {};
+    t.tm_year = 100;
+    t.tm_mon = 5;
+    t.tm_mday = 5;
+    t.tm_wday = 1;
+    t.tm_hour = 4;
+    t.tm_min = 3;
+    t.tm_sec = 9;
+    t.tm_yday = 156;
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%a, %#d %b %Y %H:%M:%S", "Mon, 5 Jun 2000 04:03:09"},
+        {"%#H:%#M:%#S %#m/%#d", "4:3:9 6/5"},
+        {"%#j %#y", "157 0"},
+        {"%#a %#B %#p", "Mon June AM"},
+        {"%#x", "Monday, June 5, 2000"},
+        {"%#c", "Monday, June 5, 2000, 04:03:09"},
+        {"%d %%#d", "05 %#d"},
+    };
+    char buf[64];
+    for (const Case& c : cases) {
+        CLocaleStrftime(buf, sizeof buf, c.format, &t);
+        EXPECT_STREQ(buf, c.text) << c.format;
+    }
+}
+
 TEST(Crt, SplitPathGivesTheFourParts)
 {
     char drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];

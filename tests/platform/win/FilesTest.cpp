@@ -10,6 +10,7 @@
 
 #include "platform/win/Files.h"
 #include "platform/win/Path.h"
+#include "platform/win/Process.h"
 #include "TempFolder.h"
 
 namespace {
@@ -465,4 +466,161 @@ TEST(Files, FreeSpaceAndTempFolder)
     ASSERT_GT(n, 0u);
     EXPECT_EQ(temp[n - 1], '\\');
     EXPECT_NE(GetFileAttributesA(temp) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+namespace {
+
+const DWORD kRead = GENERIC_READ, kWrite = GENERIC_WRITE, kShareRead = FILE_SHARE_READ,
+            kShareWrite = FILE_SHARE_WRITE, kShareBoth = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+HANDLE OpenShared(const std::string& path, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING)
+{
+    return CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Two handles opened one after the other: the second is refused when it reads or writes
+// what the first denies, or denies what the first does.
+struct ShareCase {
+    DWORD firstAccess, firstShare;
+    DWORD secondAccess, secondShare;
+    bool opens;
+};
+
+const ShareCase kShareCases[] = {
+    {kWrite, 0, kRead, kShareBoth, false},  // held for exclusive writing: no reader
+    {kRead, kShareRead, kRead, kShareRead, true},
+    {kRead, kShareRead, kWrite, kShareBoth, false},
+    {kWrite, kShareBoth, kRead, kShareRead, false},  // a reader that denies writing meets a writer
+    {kWrite, kShareRead, kRead, kShareBoth, true},
+    {kRead, kShareBoth, kWrite, kShareBoth, true},
+    {kRead, kShareWrite, kRead, kShareBoth, false},
+    {kRead, kShareWrite, kWrite, kShareWrite | kShareRead, true},
+    {kWrite, kShareRead, kWrite, kShareBoth, false},  // write-only handles
+    {kWrite, kShareBoth, kWrite, kShareBoth, true},
+    {kRead | kWrite, 0, kRead, kShareBoth, false},
+    {kRead | kWrite, 0, 0, 0, true},  // a handle that neither reads nor writes takes no part
+    {0, 0, kRead | kWrite, 0, true},
+};
+
+}  // namespace
+
+TEST(Files, ShareModesOfTheProcesssHandlesAreMet)
+{
+    CTempFolder folder;
+    const std::string path = folder.Win("share.bin");
+    for (const ShareCase& c : kShareCases) {
+        folder.Write("share.bin", "kept");
+        HANDLE first = OpenShared(path, c.firstAccess, c.firstShare);
+        ASSERT_NE(first, INVALID_HANDLE_VALUE);
+        HANDLE second = OpenShared(path, c.secondAccess, c.secondShare);
+        const std::string label = std::to_string(c.firstAccess >> 30) + "/" + std::to_string(c.firstShare) + " then " +
+                                  std::to_string(c.secondAccess >> 30) + "/" + std::to_string(c.secondShare);
+        EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.opens) << label;
+        if (second == INVALID_HANDLE_VALUE) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << label;
+            // Refused for good, until the first handle goes.
+            EXPECT_EQ(OpenShared(path, c.secondAccess, c.secondShare), INVALID_HANDLE_VALUE) << label;
+            CloseHandle(first);
+            first = INVALID_HANDLE_VALUE;
+            second = OpenShared(path, c.secondAccess, c.secondShare);
+            EXPECT_NE(second, INVALID_HANDLE_VALUE) << label;
+        }
+        if (first != INVALID_HANDLE_VALUE)
+            CloseHandle(first);
+        if (second != INVALID_HANDLE_VALUE)
+            CloseHandle(second);
+    }
+}
+
+TEST(Files, ARefusedOpenLeavesTheFileAsItWas)
+{
+    CTempFolder folder;
+    const std::string path = folder.Win("kept.bin");
+    folder.Write("kept.bin", "twelve bytes");
+    HANDLE reader = OpenShared(path, kRead, kShareRead);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OpenShared(path, kWrite, kShareBoth, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OpenShared(path, kWrite, kShareBoth, TRUNCATE_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(folder.Read("kept.bin"), "twelve bytes");
+    // A duplicate is the same handle, not a second opening.
+    HANDLE duplicate = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), reader, GetCurrentProcess(), &duplicate, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    char bytes[6] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(duplicate, bytes, 5, &got, nullptr));
+    EXPECT_STREQ(bytes, "twelv");
+    CloseHandle(duplicate);
+    CloseHandle(reader);
+}
+
+TEST(Files, StreamsShareBothWaysAndMeetTheHandlesShareModes)
+{
+    CTempFolder folder;
+    const std::string path = folder.Win("stream.txt");
+    folder.Write("stream.txt", "line\r\n");
+    HANDLE exclusive = OpenShared(path, kRead | kWrite, 0);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WinFopen(path.c_str(), "rb"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    CloseHandle(exclusive);
+
+    HANDLE reader = OpenShared(path, kRead, kShareRead);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    FILE* in = WinFopen(path.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(WinFopen(path.c_str(), "w"), nullptr);  // the reader denies writing
+    EXPECT_EQ(folder.Read("stream.txt"), "line\r\n");
+    CloseHandle(reader);
+    // The stream reads and lets others write, not read-deniers in.
+    EXPECT_EQ(OpenShared(path, kRead, kShareWrite), INVALID_HANDLE_VALUE);
+    HANDLE writer = OpenShared(path, kWrite, kShareBoth);
+    EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+    CloseHandle(writer);
+    fclose(in);
+}
+
+TEST(Files, ShareModesHoldBetweenProcesses)
+{
+    CTempFolder folder;
+    const std::string path = folder.Win("between.bin");
+    folder.Write("between.bin", "data");
+    auto start = [](std::string line, PROCESS_INFORMATION& child) {
+        STARTUPINFOA startup = {};
+        return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    };
+    auto finish = [](PROCESS_INFORMATION& child) {
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD code = 9999;
+        GetExitCodeProcess(child.hProcess, &code);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        return code;
+    };
+
+    // Another program holds the file for exclusive writing.
+    const std::string marker = folder.Win("held.txt");
+    PROCESS_INFORMATION holder;
+    ASSERT_TRUE(start("platform_win_helper hold \"" + path + "\" " + std::to_string(kWrite) + " 0 \"" + marker + "\"",
+                      holder));
+    bool held = false;
+    // Bounded: the helper writes the marker right after it opened the file.
+    for (int i = 0; i < 1000 && !(held = GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES); ++i)
+        Sleep(10);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(OpenShared(path, kRead, kShareRead), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    // It dies: the file is free.
+    ASSERT_TRUE(TerminateProcess(holder.hProcess, 1));
+    finish(holder);
+    HANDLE reader = OpenShared(path, kRead, kShareRead);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+    // This program reads, denying writers: another program may read, not write.
+    PROCESS_INFORMATION child;
+    ASSERT_TRUE(start("platform_win_helper open \"" + path + "\" " + std::to_string(kWrite) + " 3", child));
+    EXPECT_EQ(finish(child), DWORD(ERROR_SHARING_VIOLATION));
+    ASSERT_TRUE(start("platform_win_helper open \"" + path + "\" " + std::to_string(kRead) + " 3", child));
+    EXPECT_EQ(finish(child), 0u);
+    CloseHandle(reader);
 }

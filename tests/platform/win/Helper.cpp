@@ -4,12 +4,18 @@
 //   platform_win_helper args <file> <arguments...>   writes each argument and a zero
 //   platform_win_helper cwd <file>                   writes the current folder
 //   platform_win_helper mutex <name> <marker>        holds the named mutex, then writes the marker
+//   platform_win_helper hold <file> <access> <share> <marker>
+//                                                    holds the file open (CreateFileA with those
+//                                                    numbers), then writes the marker
+//   platform_win_helper open <file> <access> <share> opens and closes the file: exit 0, or
+//                                                    the last error when the open fails
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
 
+#include "platform/win/Files.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/Path.h"
 
@@ -55,6 +61,20 @@ int main(int argc, char** argv)
         if (!WriteFile(argv[3], "held", 4))
             return 105;
         // Held until killed; a test that died leaves no helper behind for long.
+        Sleep(60000);
+        return 0;
+    }
+    if ((strcmp(argv[1], "hold") == 0 && argc >= 6) || (strcmp(argv[1], "open") == 0 && argc >= 5)) {
+        HANDLE file = CreateFileA(argv[2], DWORD(strtoul(argv[3], nullptr, 0)), DWORD(strtoul(argv[4], nullptr, 0)),
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return int(GetLastError());
+        if (argv[1][0] == 'o') {
+            CloseHandle(file);
+            return 0;
+        }
+        if (!WriteFile(argv[5], "held", 4))
+            return 105;
         Sleep(60000);
         return 0;
     }
