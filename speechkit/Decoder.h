@@ -8,6 +8,11 @@
 // a fraction of a millisecond per candidate. A candidate's distance is how much worse its
 // alignment scores than the free loop, per frame of its own speech; its phones, each with
 // its frames and cost, let the recognizer judge every sound of the word on its own.
+//
+// The library logs the scores to a file it names itself and cannot take a failed write
+// (it reads a null score table on the next frame). The name it writes to is a pipe of the
+// decoder's own, drained while the utterance is decoded: the scores never touch the disk,
+// so a full disk or a limit on file sizes cannot reach it.
 #pragma once
 
 #include <cstdint>
@@ -74,11 +79,16 @@ public:
 private:
     CDecoder() = default;
     bool Init(std::string* message);
-    bool ReadSenoneLog(SenoneScores& scores);
+    bool ParseSenoneLog(const std::vector<char>& data, SenoneScores& scores) const;
+    void Resynchronise();
+    // Starts an utterance with its score log on the pipe; what is already in it goes to 'log'.
+    bool StartUtterance(std::vector<char>& log);
 
     ps_decoder_t* m_loop = nullptr;    // phone loop, logs senone scores, holds the dictionary
     CAcousticModel m_model;
-    std::string m_workDir;             // private folder of the senone log
+    std::string m_workDir;             // private folder of the senone log's pipe
+    int m_logReader = -1;              // read end of the pipe, open while the decoder lives
+    unsigned m_utterances = 0;         // utterances started: the library names its log after it
     std::map<std::string, std::unique_ptr<CPhoneNetwork>> m_networks;  // key -> network
 };
 
