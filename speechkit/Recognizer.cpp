@@ -194,6 +194,9 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
             f.meanPhone = a[k].meanPhone;
             f.perFrame = static_cast<double>(a[k].score) / l.frames;
             f.spanDistance = a[k].spanDistance;
+            f.frames = l.frames;
+            f.speechFrames = a[k].speechFrames;
+            f.loopPerFrame = static_cast<double>(l.score) / l.frames;
         }
         return fits;
     };

@@ -42,6 +42,9 @@ struct CandidateFit {
     double meanPhone = 0;   // phones behind the loop on their own frames, on average
     double perFrame = 0;    // the alignment's score per frame of the utterance
     double spanDistance = 0;  // behind the loop from the word's first sound to its last
+    int frames = 0;           // of the utterance at this factor
+    int speechFrames = 0;     // the word's own
+    double loopPerFrame = 0;  // the free phone loop's score per frame of the utterance
 };
 
 struct UtteranceResult {

@@ -297,9 +297,9 @@ void FeatureWorker(const std::vector<std::map<std::string, std::string>>& rows, 
         for (const auto& [warp, fits] : r.trials)
             for (size_t k = 0; k < candidates.size() && k < fits.size(); ++k) {
                 const CandidateFit& x = fits[k];
-                fprintf(o, "F\t%s\t%d\t%.2f\t%s\t%d\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", id.c_str(), utterance,
-                        warp, candidates[k].text.c_str(), x.aligned, x.distance, x.worstPhone, x.meanPhone,
-                        x.perFrame, x.spanDistance);
+                fprintf(o, "F\t%s\t%d\t%.2f\t%s\t%d\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%.3f\n", id.c_str(),
+                        utterance, warp, candidates[k].text.c_str(), x.aligned, x.distance, x.worstPhone,
+                        x.meanPhone, x.perFrame, x.spanDistance, x.frames, x.speechFrames, x.loopPerFrame);
             }
         ++utterance;
     });
