@@ -1,6 +1,6 @@
 #include "app/DrawingHelpers.h"
 
-#include "app/DataPath.h"
+#include "app/services/DataPath.h"
 #include "display/Blur.h"
 #include "display/DirectDraw.h"
 #include "display/ImageTransparentIndex.h"

@@ -1,6 +1,6 @@
 #include "content/CourseLevel.h"
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 
 int GetCourseLevel()
 {

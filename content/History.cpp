@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "content/CourseLevel.h"
 #include "content/Vocabulary.h"
 

@@ -2,9 +2,9 @@
 // whose length follows from the course level and the length of the child's name.
 #include <cstring>
 
-#include "app/DataPath.h"
-#include "app/Helpers.h"
-#include "app/Trace.h"
+#include "app/services/DataPath.h"
+#include "app/services/Helpers.h"
+#include "app/services/Trace.h"
 #include "content/CourseLevel.h"
 #include "content/History.h"
 #include "display/Medium.h"

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/Globals.h"
-#include "app/Helpers.h"
-#include "app/IniReader.h"
+#include "app/services/Globals.h"
+#include "app/services/Helpers.h"
+#include "app/services/IniReader.h"
 #include "content/CourseLevel.h"
 #include "content/Tables.h"
 #include "display/Medium.h"

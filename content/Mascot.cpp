@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/DataPath.h"
-#include "app/Globals.h"
-#include "app/Helpers.h"
-#include "app/Trace.h"
+#include "app/services/DataPath.h"
+#include "app/services/Globals.h"
+#include "app/services/Helpers.h"
+#include "app/services/Trace.h"
 #include "display/DirectDraw.h"
 #include "display/ImageTransparentIndex.h"
 #include "media/SoundChannels.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/IniReader.h"
+#include "app/services/IniReader.h"
 #include "display/AniEcr.h"
 #include "display/DirectDrawSurface.h"
 #include "display/Image.h"

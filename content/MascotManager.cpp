@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/DataPath.h"
-#include "app/Globals.h"
-#include "app/Helpers.h"
-#include "app/Trace.h"
+#include "app/services/DataPath.h"
+#include "app/services/Globals.h"
+#include "app/services/Helpers.h"
+#include "app/services/Trace.h"
 #include "content/CourseLevel.h"
 #include "content/CurrentPlace.h"
 #include "content/History.h"
@@ -115,6 +115,11 @@ CMascotManager::~CMascotManager() = default;
 void CMascotManager::SetScreenHooks(const MascotScreenHooks* hooks)
 {
     s_hooks = hooks ? *hooks : MascotScreenHooks{nullptr, nullptr};
+}
+
+MascotScreenHooks CMascotManager::GetScreenHooks()
+{
+    return s_hooks;
 }
 
 void CMascotManager::Start(int level)

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "app/IniReader.h"
+#include "app/services/IniReader.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
@@ -70,6 +70,7 @@ public:
     CMascotManager& operator=(const CMascotManager&) = delete;
 
     static void SetScreenHooks(const MascotScreenHooks* hooks);
+    static MascotScreenHooks GetScreenHooks();
 
     // Once, at start-up, after the progress object is reset.
     void Start(int level);

@@ -99,6 +99,48 @@ CString NameAt(const char* const (&table)[N], int number)
     return table[number - 1];
 }
 
+// A place's lessons in its world: the place, how many, the first record.
+struct PlaceLessons {
+    const char* place;
+    int count;
+    int first;
+};
+const PlaceLessons kHomeLessons[] = {
+    {"bathroom", 5, 0}, {"bedroom", 5, 5},  {"garage", 5, 10},     {"garden", 5, 15},
+    {"kitchen", 5, 20}, {"library", 5, 25}, {"livingroom", 5, 30},
+};
+const PlaceLessons kCityLessons[] = {
+    {"circus", 4, 0},  {"flat", 5, 4},  {"garage", 4, 9},      {"hair", 4, 13},   {"leisurepark", 5, 17},
+    {"market", 4, 22}, {"park", 4, 26}, {"restaurant", 4, 30}, {"school", 4, 34},
+};
+const PlaceLessons kWorldLessons[] = {
+    {"desert", 5, 0},    {"forest", 5, 5},   {"ice", 5, 10},  {"jungle", 5, 15},
+    {"mountain", 5, 20}, {"savanna", 5, 25}, {"town", 5, 30}, {"water", 5, 35},
+};
+
+template <size_t N>
+const PlaceLessons* FindLessons(const PlaceLessons (&table)[N], int place)
+{
+    for (const PlaceLessons& row : table)
+        if (FindNoCase(kPlaces, row.place) == place)
+            return &row;
+    return nullptr;
+}
+
+const PlaceLessons* FindPlaceLessons(int world, int place)
+{
+    switch (world) {
+    case 1:
+        return FindLessons(kHomeLessons, place);
+    case 2:
+        return FindLessons(kCityLessons, place);
+    case 3:
+        return FindLessons(kWorldLessons, place);
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 CString GetPlaceName(int place)
@@ -124,4 +166,16 @@ int GetExerciseId(CString name)
 int GetLessonThemeIndex(CString name)
 {
     return FindNoCase(kLessonThemes, name);
+}
+
+int GetPlaceLessonCount(int world, int place)
+{
+    const PlaceLessons* row = FindPlaceLessons(world, place);
+    return row ? row->count : 0;
+}
+
+int GetPlaceFirstLessonRecord(int world, int place)
+{
+    const PlaceLessons* row = FindPlaceLessons(world, place);
+    return row ? row->first : 0;
 }

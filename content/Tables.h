@@ -15,3 +15,10 @@ CString GetExerciseName(int exerciseId);
 int GetExerciseId(CString name);
 // The theme's number 1..57, the word compared without regard to ASCII case; 0 when unknown.
 int GetLessonThemeIndex(CString name);
+
+// The lessons of a place of a world (1 Home, 2 City, 3 World): how many it has, and the
+// progress record of its first one. A world numbers its 45 records through its places
+// in the alphabetical order of their names. A place outside the world has no lessons
+// and record 0.
+int GetPlaceLessonCount(int world, int place);
+int GetPlaceFirstLessonRecord(int world, int place);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/DataPath.h"
-#include "app/Helpers.h"
-#include "app/IniReader.h"
+#include "app/services/DataPath.h"
+#include "app/services/Helpers.h"
+#include "app/services/IniReader.h"
 #include "content/CourseLevel.h"
 #include "content/History.h"
 #include "content/Tables.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "display/ZStream.h"
 #include "img/PixelAccess.h"
 #include "img/Stream.h"

@@ -1,6 +1,6 @@
 #include "display/Animation.h"
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "display/AnimationSound.h"
 #include "display/DirectDraw.h"
 #include "platform/win/Kernel.h"

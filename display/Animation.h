@@ -61,6 +61,8 @@ public:
     // The drawing position; a wrap size of 1 or more brings a coordinate outside it
     // back by the C remainder (a coordinate equal to the size stays).
     void SetPosition(int x, int y, int wrapWidth, int wrapHeight);
+    // The drawing position, design units.
+    CPoint GetDrawingPosition() const { return CPoint(m_x, m_y); }
     // Screen coordinates; the drawing position and the picture follow.
     void SetX(int x);
     void SetY(int y);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/DataPath.h"
-#include "app/Globals.h"
+#include "app/services/DataPath.h"
+#include "app/services/Globals.h"
 #include "display/AnimationSound.h"
 #include "display/DirectDraw.h"
 #include "platform/win/Kernel.h"
@@ -256,6 +256,8 @@ void CCursor::LoadSystemCursors()
 
 void CCursor::LoadImageCursors()
 {
+    // The presenting thread reads this state: another thread's frame may be under way.
+    CDisplayLock lock;
     CursorState& s = S();
     BYTE body = 0, head = 0, accessory = 0;
     if (s.avatarSource)
@@ -320,6 +322,7 @@ void CCursor::SetSystemCursor(int index)
     CursorState& s = S();
     if (index != 4 && index != 5)
         AlarmRule();
+    CDisplayLock lock;
     Hide();
     ::SetCursor(index >= 0 && index < 6 ? s.system[index] : nullptr);
     s.drawn = nullptr;
@@ -336,6 +339,7 @@ void CCursor::SetImageCursor(int id)
     // The ringing alarm must be seen: it comes before the system cursor goes.
     if (id == 0)
         AlarmRule();
+    CDisplayLock lock;
     HideWindowsCursor();
     switch (id) {
     case 0:
@@ -380,6 +384,7 @@ void CCursor::SetImage(CImage* picture, int frame)
     CursorState& s = S();
     CDirectDraw::SetCursorHooks(&kPresentHooks);
     AlarmRule();
+    CDisplayLock lock;
     HideWindowsCursor();
     s.selected = s.drawn = picture;
     s.frame = frame;
@@ -405,6 +410,7 @@ void CCursor::ForgetImage(const CImage* picture)
 
 void CCursor::SetFromFile(CString name, BYTE hideFirst)
 {
+    CDisplayLock lock;
     CursorState& s = S();
     HCURSOR cursor = LoadCursorFromFileA(name + ".ani");
     if (!cursor)
@@ -423,6 +429,7 @@ void CCursor::SetFromFile(CString name, BYTE hideFirst)
 
 void CCursor::MoveTo(CPoint point)
 {
+    CDisplayLock lock;
     CursorState& s = S();
     if (!s.selected || !g_pDirectDraw)
         return;
@@ -446,6 +453,7 @@ void CCursor::MoveTo(CPoint point)
 
 void CCursor::Hide()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     s.visible = FALSE;
     HideWindowsCursor();
@@ -461,6 +469,7 @@ void CCursor::Hide()
 
 void CCursor::Show()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     if (!s.drawn) {
         SetSystemCursor(s.systemIndex);
@@ -493,6 +502,7 @@ void CCursor::SetDefaultHotSpot()
 
 void CCursor::ResetDrawnRect()
 {
+    CDisplayLock lock;
     S().drawnRect.SetRectEmpty();
 }
 
@@ -554,6 +564,7 @@ void CCursor::Erase()
 
 void CCursor::FreeImageCursorTable()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     for (CImage*& entry : s.bombs) {
         if (s.selected == entry)
@@ -568,6 +579,7 @@ void CCursor::FreeImageCursorTable()
 
 void CCursor::Release()
 {
+    CDisplayLock lock;
     CursorState& s = S();
     FreeImageCursorTable();
     for (CImage*& avatar : s.avatars) {
@@ -595,4 +607,9 @@ void CCursor::Release()
 void CCursor::SetAvatarSource(PFN_GETAVATAR source)
 {
     S().avatarSource = source;
+}
+
+CCursor::PFN_GETAVATAR CCursor::GetAvatarSource()
+{
+    return S().avatarSource;
 }

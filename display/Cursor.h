@@ -65,4 +65,5 @@ public:
     // the display engine: start-up installs the function that reads it.
     typedef void (*PFN_GETAVATAR)(BYTE* body, BYTE* head, BYTE* accessory);
     static void SetAvatarSource(PFN_GETAVATAR source);
+    static PFN_GETAVATAR GetAvatarSource();
 };

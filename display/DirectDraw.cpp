@@ -1,6 +1,7 @@
 #include "display/DirectDraw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
@@ -24,6 +25,44 @@ const DWORD kOffscreenCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
 const DWORD kOffscreenFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
 
 DisplayCursorHooks s_cursorHooks = {nullptr, nullptr};
+
+// The lock of the back buffer and the screen.
+struct DisplayLock {
+    DisplayLock() { InitializeCriticalSection(&section); }
+    ~DisplayLock() { DeleteCriticalSection(&section); }
+    CRITICAL_SECTION section;
+};
+
+DisplayLock& TheDisplayLock()
+{
+    static DisplayLock lock;
+    return lock;
+}
+
+// Each thread's drawing target. It is valid only for the surfaces that existed when it
+// was chosen: a new connection or display object moves the generation on, and every
+// thread then starts without a target.
+struct ThreadTarget {
+    unsigned generation;
+    CDirectDrawSurface* surface;
+};
+thread_local ThreadTarget t_target = {0, nullptr};
+std::atomic<unsigned> s_generation{1};
+
+CDirectDrawSurface* CurrentTarget()
+{
+    return t_target.generation == s_generation.load() ? t_target.surface : nullptr;
+}
+
+void SetCurrentTarget(CDirectDrawSurface* surface)
+{
+    t_target = ThreadTarget{s_generation.load(), surface};
+}
+
+void ForgetTargets()
+{
+    ++s_generation;
+}
 
 void Check(HRESULT hr)
 {
@@ -54,7 +93,7 @@ bool OnScreen(const RECT* rect, CRect* visible)
 }  // namespace
 
 CDirectDraw::CDirectDraw()
-    : m_interface(nullptr), m_primary(nullptr), m_backBuffer(nullptr), m_target(nullptr), m_clipper(nullptr),
+    : m_interface(nullptr), m_primary(nullptr), m_backBuffer(nullptr), m_clipper(nullptr),
       m_width(0), m_height(0), m_depth(0)
 {
     if (!g_pDirectDraw)
@@ -65,9 +104,11 @@ CDirectDraw::~CDirectDraw()
 {
     if (m_interface)
         m_interface->RestoreDisplayMode();
+    CDisplayLock lock;
+    ForgetTargets();
     delete m_backBuffer;
     delete m_primary;
-    m_backBuffer = m_primary = m_target = nullptr;
+    m_backBuffer = m_primary = nullptr;
     // The clipper is released too: the primary held its own reference only.
     if (m_clipper)
         m_clipper->Release();
@@ -87,10 +128,12 @@ BOOL CDirectDraw::Connect(HWND window, int* width, int* height, int* depth)
     if (!self)
         return FALSE;
     CoInitialize(nullptr);
+    CDisplayLock lock;
     // A second connection replaces the first.
+    ForgetTargets();
     delete self->m_backBuffer;
     delete self->m_primary;
-    self->m_backBuffer = self->m_primary = self->m_target = nullptr;
+    self->m_backBuffer = self->m_primary = nullptr;
     if (self->m_clipper)
         self->m_clipper->Release();
     if (self->m_interface)
@@ -136,6 +179,7 @@ BOOL CDirectDraw::Connect(HWND window, int* width, int* height, int* depth)
 
 void CDirectDraw::CreateBackBuffer()
 {
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     if (!self || self->m_backBuffer || !self->m_primary)
         return;
@@ -146,7 +190,7 @@ void CDirectDraw::CreateBackBuffer()
 CDirectDraw* CDirectDraw::SelectPrimary()
 {
     if (g_pDirectDraw)
-        g_pDirectDraw->m_target = g_pDirectDraw->m_primary;
+        SetCurrentTarget(g_pDirectDraw->m_primary);
     return g_pDirectDraw;
 }
 
@@ -154,15 +198,15 @@ void CDirectDraw::SelectBackBuffer()
 {
     CreateBackBuffer();
     if (g_pDirectDraw)
-        g_pDirectDraw->m_target = g_pDirectDraw->m_backBuffer;
+        SetCurrentTarget(g_pDirectDraw->m_backBuffer);
 }
 
 CDirectDrawSurface* CDirectDraw::SetTarget(CDirectDrawSurface* surface)
 {
     if (!g_pDirectDraw)
         return nullptr;
-    CDirectDrawSurface* previous = g_pDirectDraw->m_target;
-    g_pDirectDraw->m_target = surface;
+    CDirectDrawSurface* previous = CurrentTarget();
+    SetCurrentTarget(surface);
     return previous;
 }
 
@@ -177,6 +221,9 @@ void CDirectDraw::UpdateScreenRect(const RECT* rect)
         if (area.IsRectNull())
             return;
     }
+    // The cursor goes in and out of the back buffer around the copy: nobody may draw or
+    // present in between.
+    CDisplayLock lock;
     SelectBackBuffer();
     if (!self->m_primary || !self->m_backBuffer)
         return;
@@ -191,6 +238,7 @@ void CDirectDraw::UpdateScreenRect(const RECT* rect)
 
 void CDirectDraw::CopyBackToScreen(const RECT* rect)
 {
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     CRect visible;
     if (!self || !self->m_primary || !self->m_backBuffer || !OnScreen(rect, &visible))
@@ -200,6 +248,7 @@ void CDirectDraw::CopyBackToScreen(const RECT* rect)
 
 void CDirectDraw::CopyScreenToBack(const RECT* rect)
 {
+    CDisplayLock lock;
     CreateBackBuffer();
     CDirectDraw* self = g_pDirectDraw;
     CRect visible;
@@ -210,6 +259,8 @@ void CDirectDraw::CopyScreenToBack(const RECT* rect)
 
 void CDirectDraw::SetClipperWindow(HWND window)
 {
+    // Presenting reads the clipper.
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     if (!self || !self->m_clipper)
         throw CDirectXError(DDERR_NOCLIPPERATTACHED, kUnit, kLineSetClipperWindow);
@@ -220,6 +271,7 @@ void CDirectDraw::SetClipperWindow(HWND window)
 
 void CDirectDraw::CreateClipper()
 {
+    CDisplayLock lock;
     CDirectDraw* self = g_pDirectDraw;
     if (!self || !self->m_interface)
         throw CDirectXError(DDERR_NOTINITIALIZED, kUnit, kLineCreateClipper);
@@ -311,7 +363,18 @@ void CDirectDraw::RevealByBlocks(int blocks, int delayMs)
 
 void CDirectDraw::SetCursorHooks(const DisplayCursorHooks* hooks)
 {
+    CDisplayLock lock;
     s_cursorHooks = hooks ? *hooks : DisplayCursorHooks{nullptr, nullptr};
+}
+
+void CDirectDraw::LockDisplay()
+{
+    EnterCriticalSection(&TheDisplayLock().section);
+}
+
+void CDirectDraw::UnlockDisplay()
+{
+    LeaveCriticalSection(&TheDisplayLock().section);
 }
 
 CDirectDrawSurface* GetPrimarySurface()
@@ -324,9 +387,31 @@ CDirectDrawSurface* GetBackBuffer()
     return g_pDirectDraw ? g_pDirectDraw->m_backBuffer : nullptr;
 }
 
+CDirectDrawSurface* CopyBackBuffer()
+{
+    CDirectDrawSurface* copy = new CDirectDrawSurface();
+    copy->Create(GetScreenWidth(), GetScreenHeight(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY,
+                 DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT);
+    if (GetBackBuffer())
+        copy->BltFast(0, 0, GetBackBuffer(), nullptr, DDBLTFAST_WAIT);
+    return copy;
+}
+
+void RestoreBackBuffer(CDirectDrawSurface*& copy)
+{
+    if (copy && GetBackBuffer()) {
+        CDirectDraw::SelectBackBuffer();
+        GetBackBuffer()->BltFast(0, 0, copy, nullptr, DDBLTFAST_WAIT);
+        CDirectDraw::SelectPrimary();
+        CDirectDraw::TransitionRect(8, 100, nullptr, 0, 0);
+    }
+    delete copy;
+    copy = nullptr;
+}
+
 CDirectDrawSurface* GetTargetSurface()
 {
-    return g_pDirectDraw ? g_pDirectDraw->m_target : nullptr;
+    return g_pDirectDraw ? CurrentTarget() : nullptr;
 }
 
 int GetScreenWidth()

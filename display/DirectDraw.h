@@ -7,6 +7,11 @@
 // blits; a component composing in a surface of its own switches with SetTarget and
 // restores the previous target), SelectPrimary, then UpdateScreenRect with the rectangle
 // that changed (or null for the whole screen).
+//
+// The drawing target belongs to the calling thread: a worker that draws selects its own
+// without moving the main thread's. Drawing on surfaces and presenting take one recursive
+// lock (CDisplayLock); a thread that composes a whole frame holds it from its first
+// drawing to its presentation, so nobody shows or draws into half of it.
 #pragma once
 
 #include "display/DirectDrawSurface.h"
@@ -58,14 +63,27 @@ public:
 
     static void SetCursorHooks(const DisplayCursorHooks* hooks);
 
+    // The display lock. Recursive; every surface's drawing call takes it (from Lock to
+    // Unlock, from GetDC to ReleaseDC), and so does presenting.
+    static void LockDisplay();
+    static void UnlockDisplay();
+
     IDirectDraw4* m_interface;
     CDirectDrawSurface* m_primary;
     CDirectDrawSurface* m_backBuffer;
-    CDirectDrawSurface* m_target;
     IDirectDrawClipper* m_clipper;
     int m_width;
     int m_height;
     int m_depth;
+};
+
+// Holds the display lock for one scope.
+class CDisplayLock {
+public:
+    CDisplayLock() { CDirectDraw::LockDisplay(); }
+    ~CDisplayLock() { CDirectDraw::UnlockDisplay(); }
+    CDisplayLock(const CDisplayLock&) = delete;
+    CDisplayLock& operator=(const CDisplayLock&) = delete;
 };
 
 extern CDirectDraw* g_pDirectDraw;
@@ -75,4 +93,10 @@ CDirectDrawSurface* GetBackBuffer();
 CDirectDrawSurface* GetTargetSurface();
 int GetScreenWidth();
 int GetScreenHeight();
+
+// What a window over the whole screen keeps of the screen under it: a copy of the back
+// buffer at screen size, and that copy put back (the back buffer shown with an 8-step
+// transition) and deleted.
+CDirectDrawSurface* CopyBackBuffer();
+void RestoreBackBuffer(CDirectDrawSurface*& copy);
 IDirectDraw4* GetDirectDrawInterface();

@@ -158,6 +158,7 @@ void CDirectDrawSurface::Release()
 
 void CDirectDrawSurface::BltFast(int x, int y, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags)
 {
+    CDisplayLock lock;
     if (!m_surface)
         throw CDirectXError(DDERR_NOTINITIALIZED, kUnit, kLineBltFast);
     HRESULT hr = m_surface->BltFast(DWORD(x), DWORD(y), InterfaceOf(source), sourceRect, flags);
@@ -170,6 +171,7 @@ void CDirectDrawSurface::BltFast(int x, int y, CDirectDrawSurface* source, RECT*
 void CDirectDrawSurface::BltFastClipped(int x, int y, CDirectDrawSurface* source, DWORD flags, RECT* destClip,
                                         RECT* sourceClip)
 {
+    CDisplayLock lock;
     CRect sourceRect(0, 0, source->GetWidth(), source->GetHeight());
     CRect destRect(x, y, x + sourceRect.Width(), y + sourceRect.Height());
     if (!ClipBlitRects(destClip ? CRect(destClip) : m_bounds, &destRect,
@@ -187,6 +189,7 @@ void CDirectDrawSurface::BltFastClipped(int x, int y, CDirectDrawSurface* source
 void CDirectDrawSurface::BltFastRect(int x, int y, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags,
                                      RECT* destClip, RECT* sourceClip)
 {
+    CDisplayLock lock;
     CRect from(sourceRect);
     CRect destRect(x, y, x + from.Width(), y + from.Height());
     if (!ClipBlitRects(destClip ? CRect(destClip) : m_bounds, &destRect,
@@ -204,6 +207,7 @@ void CDirectDrawSurface::BltFastRect(int x, int y, CDirectDrawSurface* source, R
 void CDirectDrawSurface::Blt(RECT* destRect, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx,
                              RECT* destClip, RECT* sourceClip)
 {
+    CDisplayLock lock;
     CRect to = destRect ? CRect(destRect) : m_bounds;
     CRect from;
     if (source) {
@@ -229,6 +233,7 @@ void CDirectDrawSurface::Blt(RECT* destRect, CDirectDrawSurface* source, RECT* s
 void CDirectDrawSurface::BltRetry(RECT* destRect, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags,
                                   DDBLTFX* fx)
 {
+    CDisplayLock lock;
     if (!m_surface)
         return;
     HRESULT hr;
@@ -242,6 +247,7 @@ void CDirectDrawSurface::BltRetry(RECT* destRect, CDirectDrawSurface* source, RE
 HRESULT CDirectDrawSurface::BltAt(int x, int y, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags,
                                   DDBLTFX* fx)
 {
+    CDisplayLock lock;
     if (!m_surface || !source)
         return DDERR_INVALIDPARAMS;
     CRect from = sourceRect ? CRect(sourceRect) : CRect(0, 0, source->GetWidth(), source->GetHeight());
@@ -254,6 +260,7 @@ HRESULT CDirectDrawSurface::BltAt(int x, int y, CDirectDrawSurface* source, RECT
 
 HRESULT CDirectDrawSurface::BltFastRestore(int x, int y, CDirectDrawSurface* source, RECT* sourceRect, DWORD flags)
 {
+    CDisplayLock lock;
     if (!m_surface)
         return DDERR_INVALIDPARAMS;
     HRESULT hr = m_surface->BltFast(DWORD(x), DWORD(y), InterfaceOf(source), sourceRect, flags);
@@ -277,9 +284,13 @@ HRESULT CDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* description, DWORD 
 {
     if (!m_surface)
         return DDERR_INVALIDPARAMS;
+    // The display lock is held from a successful lock to its unlock.
+    CDirectDraw::LockDisplay();
     HRESULT hr = m_surface->Lock(rect, description, flags, nullptr);
     if (hr == DDERR_SURFACELOST)
         m_surface->Restore();
+    if (hr != DD_OK)
+        CDirectDraw::UnlockDisplay();
     return hr;
 }
 
@@ -288,6 +299,8 @@ HRESULT CDirectDrawSurface::Unlock(RECT* rect)
     if (!m_surface)
         return DDERR_INVALIDPARAMS;
     HRESULT hr = m_surface->Unlock(rect);
+    if (hr == DD_OK)
+        CDirectDraw::UnlockDisplay();
     if (hr == DDERR_SURFACELOST)
         m_surface->Restore();
     return hr;
@@ -309,7 +322,13 @@ HDC CDirectDrawSurface::GetDC()
     if (!m_surface)
         throw CDirectXError(DDERR_NOTINITIALIZED, kUnit, kLineGetDC);
     HDC hdc = nullptr;
-    ThrowIfFailed(m_surface->GetDC(&hdc), kLineGetDC);
+    // The display lock is held from here to ReleaseDC.
+    CDirectDraw::LockDisplay();
+    const HRESULT hr = m_surface->GetDC(&hdc);
+    if (FAILED(hr)) {
+        CDirectDraw::UnlockDisplay();
+        ThrowIfFailed(hr, kLineGetDC);
+    }
     IDirectDrawClipper* clipper = nullptr;
     if (SUCCEEDED(m_surface->GetClipper(&clipper)) && clipper) {
         // GDI drawing on a clipped surface keeps to the clip list (the window's area).
@@ -332,7 +351,10 @@ HRESULT CDirectDrawSurface::ReleaseDC(HDC hdc)
 {
     if (!m_surface)
         return DDERR_INVALIDPARAMS;
-    return m_surface->ReleaseDC(hdc);
+    const HRESULT hr = m_surface->ReleaseDC(hdc);
+    if (hr == DD_OK)
+        CDirectDraw::UnlockDisplay();
+    return hr;
 }
 
 void CDirectDrawSurface::SetColorKey(COLORREF color)
@@ -346,6 +368,7 @@ void CDirectDrawSurface::SetColorKey(COLORREF color)
 
 DWORD CDirectDrawSurface::MatchColor(COLORREF color)
 {
+    CDisplayLock lock;
     DWORD result = 0xFFFFFFFF;
     if (!m_surface)
         return result;

@@ -1,6 +1,6 @@
 #include "display/Medium.h"
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 
 IMPLEMENT_DYNAMIC(CMedium, CObject)
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "display/DirectDraw.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Files.h"

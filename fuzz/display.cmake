@@ -6,3 +6,7 @@ tovi_add_fuzzer(NAME fuzz_framesequence
 tovi_add_fuzzer(NAME fuzz_aniv10
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/display/AniFuzz.cpp
     LIBS display)
+# The typing field fed typed characters, keys and texts. Seeds live in fuzz/corpus/typing/.
+tovi_add_fuzzer(NAME fuzz_typing
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/display/TypingFuzz.cpp
+    LIBS display)

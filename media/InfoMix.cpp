@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "platform/mfc/Archive.h"
 
 IMPLEMENT_SERIAL(CElementMixer, CObject, 1)

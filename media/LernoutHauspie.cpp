@@ -7,7 +7,7 @@
 
 #include "Communs/Classes/FileHelpers.h"
 #include "Communs/Classes/IniFile.h"
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "media/DirectSoundCapture.h"
 #include "platform/mfc/FileFind.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Communs/Classes/FileHelpers.h"
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "media/CtrlStoringFile.h"
 #include "media/DirectSoundCapture.h"
 #include "media/LernoutHauspie.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "media/InfoMix.h"
 #include "media/MixerSet.h"
 #include "platform/mfc/Archive.h"

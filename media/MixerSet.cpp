@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 #include "platform/ui/Timer.h"
 
 IMPLEMENT_DYNAMIC(CRecognitionVocabulary, CObject)

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Communs/Classes/FileHelpers.h"
-#include "app/Helpers.h"
-#include "app/Trace.h"
+#include "app/services/Helpers.h"
+#include "app/services/Trace.h"
 #include "media/Conversions.h"
 #include "media/DirectSoundDevice.h"
 #include "media/Mp3Frame.h"

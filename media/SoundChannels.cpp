@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/DataPath.h"
+#include "app/services/DataPath.h"
 #include "media/Sound.h"
 #include "platform/win/Crt.h"
 #include "platform/win/Module.h"
@@ -110,6 +110,11 @@ void ShowButton(CImageButton* button, int state)
 void SetButtonStateHandler(PFN_SHOWBUTTONSTATE handler)
 {
     s_showButtonState = handler;
+}
+
+PFN_SHOWBUTTONSTATE GetButtonStateHandler()
+{
+    return s_showButtonState;
 }
 
 // Effects

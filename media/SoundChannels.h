@@ -77,3 +77,4 @@ BOOL LoadMp3Codec();
 // normal (state 0) afterwards; it fills this in at start-up.
 typedef void (*PFN_SHOWBUTTONSTATE)(CImageButton* button, int state);
 void SetButtonStateHandler(PFN_SHOWBUTTONSTATE handler);
+PFN_SHOWBUTTONSTATE GetButtonStateHandler();

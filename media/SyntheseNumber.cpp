@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "display/Medium.h"
 #include "media/CtrlStoringFile.h"
 #include "media/Sound.h"

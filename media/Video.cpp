@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "display/DirectDraw.h"
 #include "display/DirectXError.h"
 #include "platform/gdi/Gdi.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Communs/Classes/FileHelpers.h"
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "media/Conversions.h"
 #include "media/IntonationAnalysis.h"
 #include "media/Mp3Frame.h"

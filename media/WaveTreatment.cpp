@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 #include "media/CtrlStoringFile.h"
 #include "platform/mfc/File.h"
 #include "platform/win/Files.h"

@@ -17,6 +17,7 @@ imagemagick python3-pil sox lame ffmpeg mpg123 flite
 xvfb xdotool x11-apps x11-utils xfonts-base
 fonts-dejavu-core fonts-liberation
 python3-aiosmtpd
+fonts-sil-andika fonts-noto-color-emoji python3-fonttools
 "
 
 missing=""

@@ -24,9 +24,13 @@ def programs(build):
     found = {}
     for test in json.loads(listing).get("tests", []):
         command = test.get("command") or []
-        # Tests found by gtest_discover_tests run one case each; the others (a program under
-        # xvfb-run, a script) already run whole.
+        # Tests found by gtest_discover_tests run one case each; the others (a script, a
+        # program run whole) already run whole.
         if not any(arg.startswith("--gtest_filter=") for arg in command):
+            continue
+        # End-to-end cases run one each under an X server of their own; they start programs
+        # and servers, and a whole shuffled run of them would need its own display too.
+        if os.path.basename(command[0]) in ("with-xvfb.sh", "xvfb-run"):
             continue
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
         found.setdefault(command[0], properties)

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "content/History.h"
 #include "display/Medium.h"
 #include "platform/win/Path.h"

@@ -350,3 +350,13 @@ extern const IID IID_IDirectDrawClipper;
 HRESULT DirectDrawCreate(GUID* device, LPDIRECTDRAW* directDraw, void* outer);
 // A clipper that belongs to no DirectDraw object.
 HRESULT DirectDrawCreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, void* outer);
+
+// Faults for tests of the display's users: what DirectDrawCreate answers and what making a
+// primary surface answers (DD_OK: they work), and the bits per pixel the display mode
+// reports (0: the real 32). Null clears them.
+struct DDTESTFAULTS {
+    HRESULT create;
+    HRESULT primarySurface;
+    DWORD displayBits;
+};
+void DirectDrawSetTestFaults(const DDTESTFAULTS* faults);

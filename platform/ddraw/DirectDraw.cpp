@@ -17,6 +17,8 @@ namespace {
 
 const LONG kMaxSide = 16384;
 
+DDTESTFAULTS g_testFaults = {DD_OK, DD_OK, 0};
+
 void DescribeDisplay(DDSURFACEDESC2* desc)
 {
     SIZE size = DesktopGetSize();
@@ -30,7 +32,7 @@ void DescribeDisplay(DDSURFACEDESC2* desc)
     DDPIXELFORMAT& pf = desc->ddpfPixelFormat;
     pf.dwSize = sizeof pf;
     pf.dwFlags = DDPF_RGB;
-    pf.dwRGBBitCount = 32;
+    pf.dwRGBBitCount = g_testFaults.displayBits ? g_testFaults.displayBits : 32;
     pf.dwRBitMask = 0x00FF0000;
     pf.dwGBitMask = 0x0000FF00;
     pf.dwBBitMask = 0x000000FF;
@@ -126,6 +128,8 @@ HRESULT DirectDrawObject::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFA
         width = LONG(desc->dwWidth);
         height = LONG(desc->dwHeight);
     }
+    if ((caps & DDSCAPS_PRIMARYSURFACE) && g_testFaults.primarySurface != DD_OK)
+        return g_testFaults.primarySurface;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         Surface* none = nullptr;
         // Claimed before the pixels are made, so that two threads cannot both succeed.
@@ -192,6 +196,13 @@ HRESULT DirectDrawCreate(GUID* device, LPDIRECTDRAW* directDraw, void* outer)
         return CLASS_E_NOAGGREGATION;
     if (device)
         return DDERR_INVALIDDIRECTDRAWGUID;
+    if (ddraw::g_testFaults.create != DD_OK)
+        return ddraw::g_testFaults.create;
     *directDraw = static_cast<IDirectDraw*>(new ddraw::DirectDrawObject);
     return DD_OK;
+}
+
+void DirectDrawSetTestFaults(const DDTESTFAULTS* faults)
+{
+    ddraw::g_testFaults = faults ? *faults : DDTESTFAULTS{DD_OK, DD_OK, 0};
 }

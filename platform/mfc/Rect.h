@@ -136,6 +136,19 @@ public:
         return true;
     }
 
+    // The smallest rectangle holding both; an empty one adds nothing.
+    CRect operator|(const RECT& r) const
+    {
+        CRect both;
+        both.UnionRect(this, &r);
+        return both;
+    }
+    CRect& operator|=(const RECT& r)
+    {
+        const CRect self(*this);
+        UnionRect(&self, &r);
+        return *this;
+    }
     bool operator==(const CRect& r) const { return EqualRect(&r); }
     bool operator!=(const CRect& r) const { return !EqualRect(&r); }
     bool operator==(const RECT& r) const { return EqualRect(&r); }

@@ -1,8 +1,8 @@
-#include "app/DataPath.h"
+#include "app/services/DataPath.h"
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Helpers.h"
+#include "app/services/Helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/IniReader.h"
+#include "app/services/IniReader.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "tests/Communs/TempFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "tests/content/ProgressTestSupport.h"
 
 namespace {

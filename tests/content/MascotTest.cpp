@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "../display/PictureTestSupport.h"
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "content/MascotManager.h"
 #include "display/Cursor.h"
 #include "media/DirectSoundDevice.h"

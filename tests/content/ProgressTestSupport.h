@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "display/Medium.h"
 #include "tests/Communs/TempFolder.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "PictureTestSupport.h"
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "display/AnimationSound.h"
 #include "platform/ui/CursorData.h"
 #include "platform/win/Path.h"
@@ -253,16 +253,20 @@ TEST_F(CursorTest, LeavingTheFastAlarmRingsUnlessAnAlarmFollows)
     auto sample = [](const std::function<void()>& change) {
         std::vector<int> seen;
         std::atomic<bool> done{false};
+        std::atomic<bool> started{false};
         std::thread watcher([&] {
             while (!done) {
                 auto data = Shown();
                 const int hot = data ? data->frames.at(0).hotX : 0;
                 if (seen.empty() || seen.back() != hot)
                     seen.push_back(hot);
+                started = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The change comes once the cursor before it has been seen.
+        while (!started)
+            std::this_thread::yield();
         change();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         done = true;

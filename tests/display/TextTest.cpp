@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "display/DirectDraw.h"
 #include "display/Text.h"
 #include "platform/ui/Desktop.h"

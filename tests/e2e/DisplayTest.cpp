@@ -1,4 +1,4 @@
-// The display engine on the real backend (CTest runs this program under xvfb-run): a
+// The display engine on the real backend (CTest runs this program under an X server of its own): a
 // picture, a colour-keyed sprite and a line of text go through the back buffer to the
 // screen, and what the window shows is read back from the X server with ImageMagick's
 // import, independent of the code under test.
@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
+            GTEST_SKIP() << "no X display (CTest runs this under an X server of its own)";
         if (!HaveTool("xdotool") || !HaveTool("import"))
             GTEST_SKIP() << "xdotool or ImageMagick's import is missing";
         char pattern[] = "/tmp/display-e2e-XXXXXX";

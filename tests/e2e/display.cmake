@@ -1,12 +1,12 @@
 # The display engine in the real SDL window under Xvfb: a picture, a colour-keyed sprite
 # and a line of text are drawn, presented, and read back from the X server.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_package(GTest REQUIRED)
 add_executable(display_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/DisplayTest.cpp)
 target_link_libraries(display_e2e_tests PRIVATE display GTest::gtest GTest::gtest_main)
-if(XVFB_RUN)
+if(XVFB)
     add_test(NAME display_e2e_tests
-        COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:display_e2e_tests>)
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:display_e2e_tests>)
 else()
     add_test(NAME display_e2e_tests COMMAND display_e2e_tests)
 endif()

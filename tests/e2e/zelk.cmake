@@ -1,6 +1,6 @@
 # The report tool in GTK under a virtual X server: the tree, the views, a collection, Save
 # through the file chooser, Print, Send to aiosmtpd, a second copy, an archive.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_program(TOVI_PYTHON3 NAMES python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
 find_program(TOVI_PYTHON3 NAMES python3)
 find_package(GTest REQUIRED)
@@ -11,9 +11,9 @@ if(TARGET zelk AND TARGET report_fixtures)
         TOVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOVI_BINARY_DIR="${CMAKE_BINARY_DIR}"
         TOVI_PYTHON3="${TOVI_PYTHON3}" REPORT_FIXTURES="${CMAKE_BINARY_DIR}/tests/report/fixtures")
     add_dependencies(zelk_e2e_tests zelk report_fixtures)
-    if(XVFB_RUN)
+    if(XVFB)
         add_test(NAME zelk_e2e_tests
-            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:zelk_e2e_tests>)
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:zelk_e2e_tests>)
     else()
         add_test(NAME zelk_e2e_tests COMMAND zelk_e2e_tests)
     endif()

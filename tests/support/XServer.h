@@ -1,6 +1,6 @@
-// What tests of the real backend read back from the X server they run on (CTest starts them
-// under xvfb-run): window geometry from xdotool, the screen's pixels from ImageMagick's
-// import, both independent of the code under test.
+// What tests of the real backend read back from the X server they run on (CTest starts each
+// under an X server of its own): window geometry from xdotool, the screen's pixels from
+// ImageMagick's import, both independent of the code under test.
 #pragma once
 
 #include <chrono>
@@ -36,11 +36,11 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The window whose title is exactly 'title'.
-inline bool FindWindow(const char* title, Geometry& g)
+// The X, Y, WIDTH and HEIGHT lines of xdotool's "getwindowgeometry --shell"; false when
+// they name no window.
+inline bool ParseGeometry(const std::string& shellLines, Geometry& g)
 {
-    std::istringstream lines(Shell(std::string("xdotool search --name '^") + title +
-                                   "$' getwindowgeometry --shell 2>/dev/null"));
+    std::istringstream lines(shellLines);
     std::string line;
     bool any = false;
     while (std::getline(lines, line)) {
@@ -58,7 +58,15 @@ inline bool FindWindow(const char* title, Geometry& g)
         else if (key == "HEIGHT")
             g.height = value;
     }
-    return any && g.width > 0;
+    return any;
+}
+
+// The window whose title is exactly 'title'.
+inline bool FindWindow(const char* title, Geometry& g)
+{
+    return ParseGeometry(Shell(std::string("xdotool search --name '^") + title + "$' getwindowgeometry --shell 2>/dev/null"),
+                         g) &&
+           g.width > 0;
 }
 
 // The whole X screen as RGB bytes.

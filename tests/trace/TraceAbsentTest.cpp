@@ -1,4 +1,4 @@
-#include "app/Trace.h"
+#include "app/services/Trace.h"
 
 #include <gtest/gtest.h>
 

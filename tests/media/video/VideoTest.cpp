@@ -132,7 +132,7 @@ TEST_F(VideoTest, PlayingTwiceBuildsOneGraph)
     EXPECT_EQ(video->UpdateState(), 2);
     EXPECT_TRUE(video->IsPlaying());
     video.reset();
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettlingAt(threads), threads);
 }
 
 TEST_F(VideoTest, PositionsAreFramesAt25AndSecondsAreFramesOver25)
@@ -226,7 +226,7 @@ TEST_F(VideoTest, AVideoThatCannotBePlayedFailsEveryTimeAndLeavesNoThread)
         EXPECT_EQ(video->UpdateState(), 0);
         EXPECT_FALSE(video->Play()) << name;
         EXPECT_EQ(video->GetCurrentFrame(), 0);
-        EXPECT_EQ(ThreadCount(), threads);
+        EXPECT_EQ(ThreadCountSettlingAt(threads), threads);
     }
 }
 
@@ -369,7 +369,9 @@ TEST_F(VideoTest, PlayToEndReturnsWhenTheVideoHasEnded)
 TEST_F(VideoTest, ManyVideosComeAndGoWithoutLeavingThreads)
 {
     Put("tone.mpg", "video.mpg");
-    const int threads = ThreadCount();
+    // The first video may start threads that live as long as the process (the mixer's, the
+    // timers'): count from after it.
+    int threads = 0;
     for (int i = 0; i < 20; ++i) {
         auto video = MakeVideo("\\Lesson\\video", m_screen->Window());
         video->SetClearOnClose(i % 2 == 0);
@@ -378,7 +380,10 @@ TEST_F(VideoTest, ManyVideosComeAndGoWithoutLeavingThreads)
         if (i % 3 == 0)
             video->Pause();
         video.reset();
-        EXPECT_EQ(ThreadCount(), threads);
+        if (i == 0)
+            threads = ThreadCount();
+        else
+            EXPECT_EQ(ThreadCountSettlingAt(threads), threads) << i;
     }
 }
 

@@ -1,4 +1,4 @@
-// The real backend on a real X server (CTest runs this program under xvfb-run). What the
+// The real backend on a real X server (CTest runs this program under an X server of its own). What the
 // window shows is read back from the X server with ImageMagick's import, and input comes from
 // xdotool, both independent of the code under test.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
+            GTEST_SKIP() << "no X display (CTest runs this under an X server of its own)";
         if (!HaveTool("xdotool") || !HaveTool("import"))
             GTEST_SKIP() << "xdotool or ImageMagick's import is missing";
         char pattern[] = "/tmp/ui-sdl-XXXXXX";

@@ -94,7 +94,7 @@ TEST_F(FilterGraphTest, MissingAndDamagedFilesAreRefusedAndLeaveNoThread)
             EXPECT_TRUE(FAILED(result)) << c.path;
         else
             EXPECT_EQ(result, c.result) << c.path;
-        EXPECT_EQ(ThreadCount(), threads) << c.path;
+        EXPECT_EQ(ThreadCountSettlingAt(threads), threads) << c.path;
         LONGLONG current, stop;
         EXPECT_EQ(player.seeking->GetPositions(&current, &stop), VFW_E_WRONG_STATE);
         EXPECT_EQ(player.control->Run(), S_OK);
@@ -475,7 +475,7 @@ TEST_F(FilterGraphTest, ReleasingTheGraphStopsItsThreadEveryTime)
         if (cycle % 4 == 1)
             player.SeekTo(cycle);
         player.Release();
-        EXPECT_EQ(ThreadCount(), threads) << cycle;
+        EXPECT_EQ(ThreadCountSettlingAt(threads), threads) << cycle;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -60,6 +62,18 @@ inline int ThreadCount()
     for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error))
         ++n;
+    return n;
+}
+
+// The thread count once it has come down to 'expected', or after two seconds: a thread
+// that ends itself (a callback thread deleting its owner) leaves the list a moment later.
+inline int ThreadCountSettlingAt(int expected)
+{
+    int n = ThreadCount();
+    for (int i = 0; i < 200 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = ThreadCount();
+    }
     return n;
 }
 

@@ -1,0 +1,93 @@
+// A recognizer of the tests: it records the calls it gets and answers what the test
+// tells it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display/Cursor.h"
+#include "media/DirectSoundDevice.h"
+#include "media/Recognition.h"
+
+namespace screentest {
+
+// A recognizer that answers what the test tells it, when the test's message says so.
+class CFakeRecognition : public CRecognition {
+public:
+    BOOL Connect(CString, HWND, WORD, int) override { return TRUE; }
+    BOOL Disconnect() override { return TRUE; }
+    ASRHANDLE* GetEngineHandle(ASRHANDLE& handle) override { return &handle; }
+    void SetKaraokeMode(BOOL) override {}
+    BOOL GetKaraokeMode() override { return FALSE; }
+    BOOL SetActiveWords(CString) override { return TRUE; }
+    BOOL Define(CRecognitionVocabulary* words, CRecognitionVocabulary* transcriptions) override
+    {
+        calls.push_back(transcriptions ? "Define with transcriptions" : "Define");
+        if (words && words->First())
+            words->Next(definedWord);
+        if (transcriptions && transcriptions->First())
+            transcriptions->Next(definedTranscription);
+        return TRUE;
+    }
+    BOOL Undefine(CRecognitionVocabulary*) override
+    {
+        calls.push_back("Undefine");
+        return TRUE;
+    }
+    BOOL IsDefined(CRecognitionVocabulary*) override { return TRUE; }
+    BOOL Enable(CRecognitionVocabulary*) override
+    {
+        calls.push_back("Enable");
+        return TRUE;
+    }
+    BOOL Disable(CRecognitionVocabulary*) override
+    {
+        calls.push_back("Disable");
+        return TRUE;
+    }
+    BOOL QueryVocabulary(CRecognitionVocabulary*) override { return TRUE; }
+    BOOL SetTolerance(short) override { return TRUE; }
+    BOOL SetAccuracy(short) override { return TRUE; }
+    BOOL SetReacTime(short) override { return TRUE; }
+    void Init() override {}
+    BOOL SetLanguage(int) override { return TRUE; }
+    void SetAudioSource(CDirectSoundCapture*) override {}
+    BOOL StartListening() override
+    {
+        calls.push_back("StartListening");
+        soundWhileListening = g_directSound.IsConnected();
+        cursorWhileListening = CCursor::IsVisible();
+        m_wordRecognized = 0;
+        m_wordIndex = RECOGNITION_NO_WORD;
+        m_note = 0;
+        return TRUE;
+    }
+    BOOL Listening() override { return TRUE; }
+    BOOL StopListening() override
+    {
+        calls.push_back("StopListening");
+        return TRUE;
+    }
+    void OnNotifyCommand(LPARAM parameter) override { notifications.push_back(parameter); }
+    void BufferProcessing(WAVEHDR* header) override { buffers.push_back(header); }
+    BOOL IsReady() override { return TRUE; }
+    void OnCommand(LPARAM) override {}
+
+    // What a result of the speech kit leaves.
+    void Answer(WORD index, short note)
+    {
+        m_wordIndex = index;
+        m_note = note;
+        m_wordRecognized = 1;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<LPARAM> notifications;
+    std::vector<WAVEHDR*> buffers;
+    CString definedWord;
+    CString definedTranscription;
+    BOOL soundWhileListening = TRUE;
+    BOOL cursorWhileListening = TRUE;
+};
+
+}  // namespace screentest
