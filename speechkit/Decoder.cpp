@@ -70,8 +70,9 @@ void DrainLog(int fd, int stop, std::vector<char>& out)
 {
     for (;;) {
         pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
-        if (poll(p, 2, -1) < 0 && errno != EINTR)
-            return;
+        // Given up, the library would wait on a full pipe for ever: a failed wait is tried again.
+        if (poll(p, 2, -1) < 0)
+            continue;
         if (!ReadAvailable(fd, out) || (p[1].revents & POLLIN))
             return;
     }
