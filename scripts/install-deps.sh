@@ -13,7 +13,7 @@ libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
 libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
 libespeak-ng-dev espeak-ng
 libgtk-3-dev libx11-dev libxrandr-dev
-imagemagick python3-pil sox lame ffmpeg mpg123
+imagemagick python3-pil sox lame ffmpeg mpg123 flite
 xvfb xdotool x11-apps x11-utils xfonts-base
 fonts-dejavu-core fonts-liberation
 python3-aiosmtpd

@@ -5,13 +5,18 @@
 #include <sphinxbase/err.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 // Declared by the library but missing from its public header.
 extern "C" int ps_set_allphone_file(ps_decoder_t* ps, const char* name, const char* path);
@@ -23,6 +28,7 @@ namespace {
 const char kModelDir[] = "/usr/share/pocketsphinx/model/en-us/en-us";
 const char kDictionary[] = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
 const char kLoopSearch[] = "loop";
+const char kLogPipe[] = "scores";
 
 bool IsSilence(const char* word)
 {
@@ -40,6 +46,44 @@ void RemoveTree(const std::string& dir)
         closedir(d);
     }
     rmdir(dir.c_str());
+}
+
+// Appends what the pipe holds now; false once every writer has closed it.
+bool ReadAvailable(int fd, std::vector<char>& out)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            out.insert(out.end(), chunk, chunk + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && errno == EAGAIN;
+    }
+}
+
+// What the library writes to the log pipe, until it closes the log or 'stop' can be read
+// (the utterance is over: everything written is in the pipe by then).
+void DrainLog(int fd, int stop, std::vector<char>& out)
+{
+    for (;;) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+        // Given up, the library would wait on a full pipe for ever: a failed wait is tried again.
+        if (poll(p, 2, -1) < 0)
+            continue;
+        if (!ReadAvailable(fd, out) || (p[1].revents & POLLIN))
+            return;
+    }
+}
+
+// The name the library gives the log of its utterance 'n'.
+std::string LogName(const std::string& dir, unsigned n)
+{
+    char id[32];
+    snprintf(id, sizeof id, "/%09u.sen", n);
+    return dir + id;
 }
 
 }  // namespace
@@ -72,6 +116,14 @@ bool CDecoder::Init(std::string* message)
         return false;
     }
     m_workDir = buf.data();
+    const std::string pipe = m_workDir + "/" + kLogPipe;
+    // Opened for reading at once and kept: the library's writes always find a reader.
+    if (mkfifo(pipe.c_str(), 0600) != 0 ||
+        (m_logReader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        if (message)
+            *message = "cannot create the recognizer's score pipe";
+        return false;
+    }
 
     cmd_ln_t* loopConfig = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModelDir, "-dict",
                                        kDictionary, "-samprate", "16000", "-dither", "no",
@@ -94,6 +146,8 @@ CDecoder::~CDecoder()
 {
     if (m_loop)
         ps_free(m_loop);
+    if (m_logReader >= 0)
+        close(m_logReader);
     if (!m_workDir.empty())
         RemoveTree(m_workDir);
 }
@@ -141,32 +195,26 @@ std::string CDecoder::Prepare(const std::vector<PronPath>& paths)
     return key;
 }
 
-bool CDecoder::ReadSenoneLog(SenoneScores& scores)
+void CDecoder::Resynchronise()
 {
-    scores = SenoneScores();
+    // Files the library made instead of the pipe go, and the count follows its names.
     DIR* d = opendir(m_workDir.c_str());
     if (!d)
-        return false;
-    std::vector<std::string> logs;
+        return;
     while (dirent* e = readdir(d)) {
-        const size_t n = strlen(e->d_name);
-        if (n > 4 && strcmp(e->d_name + n - 4, ".sen") == 0)
-            logs.push_back(m_workDir + "/" + e->d_name);
+        unsigned n = 0;
+        char tail[8] = "";
+        if (sscanf(e->d_name, "%9u%7s", &n, tail) == 2 && strcmp(tail, ".sen") == 0) {
+            m_utterances = std::max(m_utterances, n + 1);
+            unlink((m_workDir + "/" + e->d_name).c_str());
+        }
     }
     closedir(d);
-    std::vector<char> data;
-    for (const auto& path : logs) {
-        if (data.empty()) {
-            if (FILE* f = fopen(path.c_str(), "rb")) {
-                char chunk[65536];
-                size_t n;
-                while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-                    data.insert(data.end(), chunk, chunk + n);
-                fclose(f);
-            }
-        }
-        unlink(path.c_str());
-    }
+}
+
+bool CDecoder::ParseSenoneLog(const std::vector<char>& data, SenoneScores& scores) const
+{
+    scores = SenoneScores();
     // A text header ended by "endhdr\n", a byte-order mark, then per frame the count of
     // scores (all of them: every senone is computed) and the scores.
     static const char kEnd[] = "endhdr\n";
@@ -191,17 +239,65 @@ bool CDecoder::ReadSenoneLog(SenoneScores& scores)
     return scores.frames > 0;
 }
 
-bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
-                      LoopResult& loop, std::vector<Alignment>& alignments)
+bool CDecoder::StartUtterance(std::vector<char>& log)
 {
+    // Tried twice: a first miss of the library's name puts the count right for the second.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The log of this utterance is the pipe under the name the library will open.
+        const std::string name = LogName(m_workDir, m_utterances);
+        unlink(name.c_str());
+        if (link((m_workDir + "/" + kLogPipe).c_str(), name.c_str()) != 0)
+            return false;
+        log.clear();
+        ReadAvailable(m_logReader, log);
+        log.clear();
+        const int started = ps_start_utt(m_loop);
+        ++m_utterances;
+        unlink(name.c_str());
+        if (started < 0) {
+            // A start that failed half-way leaves the utterance open: the next one could not start.
+            ps_end_utt(m_loop);
+            return false;
+        }
+        // A pipe nobody writes to reads as ended: the library logs under another name.
+        if (ReadAvailable(m_logReader, log))
+            return true;
+        ps_end_utt(m_loop);
+        Resynchronise();
+    }
+    return false;
+}
+
+bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
+                      LoopResult& loop, std::vector<Alignment>& alignments, const CDecoder* networks)
+{
+    const auto& nets = (networks ? networks : this)->m_networks;
     loop = LoopResult();
     alignments.assign(keys.size(), Alignment());
-    if (audio.empty())
+    if (audio.empty() || m_logReader < 0)
         return false;
-    if (ps_start_utt(m_loop) < 0)
+    std::vector<char> log;
+    if (!StartUtterance(log))
         return false;
-    ps_process_raw(m_loop, audio.data(), audio.size(), FALSE, TRUE);
-    ps_end_utt(m_loop);
+    int stop[2];
+    if (pipe2(stop, O_CLOEXEC) != 0) {
+        ps_end_utt(m_loop);
+        return false;
+    }
+    try {
+        std::thread reader(DrainLog, m_logReader, stop[0], std::ref(log));
+        ps_process_raw(m_loop, audio.data(), audio.size(), FALSE, TRUE);
+        ps_end_utt(m_loop);
+        while (write(stop[1], "", 1) < 0 && errno == EINTR) {
+        }
+        reader.join();
+    } catch (const std::system_error&) {
+        // No thread to drain the pipe: the utterance ends before a frame is scored.
+        ps_end_utt(m_loop);
+        log.clear();
+    }
+    close(stop[0]);
+    close(stop[1]);
     loop.frames = ps_get_n_frames(m_loop);
     for (ps_seg_t* seg = ps_seg_iter(m_loop); seg; seg = ps_seg_next(seg)) {
         int32 ascr = 0, lscr = 0, lback = 0;
@@ -223,7 +319,7 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
             loop.speechFrames += ef - sf + 1;
     }
     SenoneScores senones;
-    if (!ReadSenoneLog(senones) || loop.frames <= 0)
+    if (!ParseSenoneLog(log, senones) || loop.frames <= 0)
         return false;
     // What the loop spent on each frame, its phones' costs spread evenly over their frames.
     std::vector<double> loopFrame(static_cast<size_t>(senones.frames), 0.0);
@@ -234,8 +330,8 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
     }
 
     for (size_t i = 0; i < keys.size(); ++i) {
-        auto it = m_networks.find(keys[i]);
-        if (it == m_networks.end())
+        auto it = nets.find(keys[i]);
+        if (it == nets.end())
             continue;
         AlignResult r = it->second->Align(senones);
         if (!r.aligned)
@@ -244,24 +340,37 @@ bool CDecoder::Decode(const std::vector<int16_t>& audio, const std::vector<std::
         a.aligned = true;
         a.score = -static_cast<long>(r.cost);
         a.firstFrame = -1;
+        int spoken = 0;
         for (const AlignedPhone& p : r.phones) {
             if (p.silence)
                 continue;
             double loopCost = 0;
             for (int t = p.first; t <= p.last; ++t)
                 loopCost += loopFrame[static_cast<size_t>(t)];
-            a.worstPhone = std::max(a.worstPhone, (static_cast<double>(p.cost) - loopCost) / (p.last - p.first + 1));
+            const double behind = (static_cast<double>(p.cost) - loopCost) / (p.last - p.first + 1);
+            a.worstPhone = std::max(a.worstPhone, behind);
+            a.meanPhone += std::max(0.0, behind);
+            ++spoken;
             a.speechFrames += p.last - p.first + 1;
             if (a.firstFrame < 0)
                 a.firstFrame = p.first;
             a.lastFrame = p.last;
         }
         a.phones = std::move(r.phones);
+        if (spoken > 0)
+            a.meanPhone /= spoken;
         if (a.firstFrame < 0 || a.speechFrames <= 0) {
             a.aligned = false;
             continue;
         }
         a.distance = static_cast<double>(loop.score - a.score) / a.speechFrames;
+        double spanCost = 0, spanLoop = 0;
+        for (const AlignedPhone& p : a.phones)
+            if (p.first >= a.firstFrame && p.last <= a.lastFrame)
+                spanCost += static_cast<double>(p.cost);
+        for (int t = a.firstFrame; t <= a.lastFrame; ++t)
+            spanLoop += loopFrame[static_cast<size_t>(t)];
+        a.spanDistance = (spanCost - spanLoop) / (a.lastFrame - a.firstFrame + 1);
     }
     return true;
 }

@@ -8,6 +8,11 @@
 // a fraction of a millisecond per candidate. A candidate's distance is how much worse its
 // alignment scores than the free loop, per frame of its own speech; its phones, each with
 // its frames and cost, let the recognizer judge every sound of the word on its own.
+//
+// The library logs the scores to a file it names itself and cannot take a failed write
+// (it reads a null score table on the next frame). The name it writes to is a pipe of the
+// decoder's own, drained while the utterance is decoded: the scores never touch the disk,
+// so a full disk or a limit on file sizes cannot reach it.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,12 @@ struct Alignment {
     // The phone that falls furthest behind the loop over its own frames, per frame:
     // a wrong word often fits well but for one sound squeezed into a few frames.
     double worstPhone = 0;
+    // The same on average over the candidate's phones: each phone counts once, however
+    // long it lasts, so one missing or replaced sound weighs in proportion to the word.
+    double meanPhone = 0;
+    // Behind the loop over the frames from the word's first sound to its last only, per
+    // frame: what comes before and after (a noise, other voices) left out.
+    double spanDistance = 0;
     std::vector<AlignedPhone> phones;  // the path, silences included
 };
 
@@ -56,20 +67,28 @@ public:
     // of the pronunciations can be built. Networks are kept for reuse.
     std::string Prepare(const std::vector<PronPath>& paths);
 
-    // Scores one utterance (16 kHz) against the given prepared candidates.
+    // Scores one utterance (16 kHz) against the given prepared candidates. The networks may
+    // be another decoder's (of the same model): several decoders then score one utterance at
+    // once, each on its own thread, while nobody prepares new candidates.
     bool Decode(const std::vector<int16_t>& audio, const std::vector<std::string>& keys,
-                LoopResult& loop, std::vector<Alignment>& alignments);
+                LoopResult& loop, std::vector<Alignment>& alignments,
+                const CDecoder* networks = nullptr);
 
     const CAcousticModel& Model() const { return m_model; }
 
 private:
     CDecoder() = default;
     bool Init(std::string* message);
-    bool ReadSenoneLog(SenoneScores& scores);
+    bool ParseSenoneLog(const std::vector<char>& data, SenoneScores& scores) const;
+    void Resynchronise();
+    // Starts an utterance with its score log on the pipe; what is already in it goes to 'log'.
+    bool StartUtterance(std::vector<char>& log);
 
     ps_decoder_t* m_loop = nullptr;    // phone loop, logs senone scores, holds the dictionary
     CAcousticModel m_model;
-    std::string m_workDir;             // private folder of the senone log
+    std::string m_workDir;             // private folder of the senone log's pipe
+    int m_logReader = -1;              // read end of the pipe, open while the decoder lives
+    unsigned m_utterances = 0;         // utterances started: the library names its log after it
     std::map<std::string, std::unique_ptr<CPhoneNetwork>> m_networks;  // key -> network
 };
 

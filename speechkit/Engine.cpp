@@ -15,6 +15,7 @@ constexpr size_t kPostRollFrames = 20;        // and after the detected end
 constexpr unsigned kMaxUtteranceSeconds = 15; // live input
 constexpr unsigned kMaxAudioSeconds = 60;     // whole audio
 constexpr unsigned kNoSignalSeconds = 2;      // of digital silence
+constexpr int16_t kLiveRejectBelow = 5401;    // the classic scale's note 8 ends at 5,400
 
 void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v)
 {
@@ -112,6 +113,11 @@ void CKitEngine::Notify(uint16_t code, std::shared_ptr<CResultData> data)
     const ASR_HANDLE h = m_cb.publish(std::move(data));
     if (h)
         m_cb.onNotify(h, m_cb.userData, code, static_cast<int32_t>(m_handle), 0);
+}
+
+void CKitEngine::ForgetSpeaker()
+{
+    m_speakerWarp = 0;
 }
 
 int CKitEngine::SetParameter(int32_t id, int32_t value)
@@ -420,12 +426,24 @@ void CKitEngine::Deliver(const std::vector<int16_t>& samples, uint32_t offsetMs,
             return;
     }
 
-    const UtteranceResult r = m_recognizer->Recognize(samples.data(), samples.size(), m_rate,
-                                                      Candidates(), m_params[ASR_PARAM_TOLERANCE]);
+    UtteranceResult r = m_recognizer->Recognize(samples.data(), samples.size(), m_rate,
+                                                      Candidates(), m_params[ASR_PARAM_TOLERANCE],
+                                                      &m_speakerWarp);
+    if (m_observer)
+        m_observer(Candidates(), r);
     if (r.decodeFailed) {
         ReportError(ASR_ERR_ENGINE);
         if (!Alive())
             return;
+    }
+    // Listening live, a sound that scores no better than note 8 is no answer (a filler, a
+    // cough, a hum before the word): it is rejected and listening goes on for the answer.
+    if (m_mode != ASR_MODE_WHOLE_AUDIO && !r.hypotheses.front().rejection &&
+        r.hypotheses.front().score < kLiveRejectBelow) {
+        Hypothesis marker;
+        marker.text = ASR_REJECT_TEXT;
+        marker.rejection = true;
+        r.hypotheses.assign(1, marker);
     }
     auto data = std::make_shared<CResultData>();
     data->header = Header(ASR_NOTIFY_RESULT, r.hypotheses.front().rejection ? 1 : 0,

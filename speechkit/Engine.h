@@ -74,6 +74,14 @@ public:
     // list separated by '|', ';', ',' or line breaks. Empty text: every word again.
     int SetActiveWords(uint64_t contextId, const std::string& text);
 
+    // Forgets the speaker heard so far: the next utterance searches every warp factor.
+    void ForgetSpeaker();
+    double SpeakerWarp() const { return m_speakerWarp; }
+    // Sees every utterance's scoring before its result goes out (tools and benchmarks).
+    using Observer = std::function<void(const std::vector<Candidate>&, const UtteranceResult&)>;
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+    CRecognizer& Recognizer() { return *m_recognizer; }
+
     ASR_HANDLE Handle() const { return m_handle; }
     std::unique_ptr<CRecognizer> TakeRecognizer() { return std::move(m_recognizer); }
 
@@ -103,6 +111,9 @@ private:
     std::vector<ActiveContext> m_contexts;
     std::vector<Candidate> m_candidates;
     bool m_candidatesDirty = true;
+    // Warp factor of the speaker heard last (0: none yet), kept while the engine lives.
+    double m_speakerWarp = 0;
+    Observer m_observer;
 
     // Stream state of a recognition.
     CEndpointer m_endpointer;

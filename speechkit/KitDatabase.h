@@ -6,6 +6,7 @@
 // the old one, so that a crash leaves the old or the new file, never half of one):
 //
 //     SPEECHKIT DATABASE 1
+//     P <tab> session                                  (the records below are its own)
 //     U <tab> user
 //     L <tab> user <tab> language                      (attached)
 //     S <tab> user <tab> language                      (selected)
@@ -16,6 +17,14 @@
 // written as \\, \t, \r and \n. Names are kept byte for byte (Windows-1252); they never
 // become file names. Lines that do not parse, and records whose user or context is not
 // declared above them, are skipped on reading.
+//
+// Several processes may use one folder at once (the program and a tool), and a process may
+// die in the middle of a turn. Each process is a session of its own: it sees and changes
+// only its records, and it holds a lock on the file "speechkit-<session>.session" of the
+// folder for as long as it runs. Every change is read, merged and written under the lock
+// file "speechkit.lock", so that no session writes over another's records. Opening the
+// database drops the records of sessions whose lock is free (their process is gone) and
+// those before any P line (written by no session).
 #pragma once
 
 #include <cstdint>
@@ -32,12 +41,14 @@ struct CKitWord {
 };
 
 struct CKitContext {
+    std::string owner;  // session
     uint64_t id = 0;  // unique for the life of the process; a recreated context gets a new one
     std::string user, name, language, type;
     std::vector<CKitWord> words;
 };
 
 struct CKitUser {
+    std::string owner;  // session
     std::string name;
     std::vector<std::string> languages;
     std::string selected;
@@ -49,9 +60,11 @@ public:
     // Creates the folder when missing. Status ASR_* on failure.
     static std::shared_ptr<CKitDatabase> Open(const std::string& folder, int* status);
 
-    // Text of the file to the records, and back.
+    // Text of the file to the records of every session, and back.
     bool Parse(const std::string& text);
     std::string Serialize() const;
+    // The session whose records this database shows and changes ("" for none).
+    const std::string& Session() const { return m_session; }
 
     int CreateUser(const std::string& user);
     int DeleteUser(const std::string& user);
@@ -77,8 +90,12 @@ public:
 
 private:
     int Store();  // writes the file; ASR_OK or ASR_ERR_IO (the records keep the change)
+    // Under the folder's lock: the file's records of other sessions, then this one's.
+    int Merge(bool dropDead);
+    std::string Records(const CKitUser& user) const;  // the user's lines and its contexts'
 
     std::string m_folder;
+    std::string m_session;
     std::vector<CKitUser> m_users;
     std::vector<CKitContext> m_contexts;
 };

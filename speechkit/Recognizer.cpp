@@ -1,8 +1,11 @@
 #include "speechkit/Recognizer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <atomic>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "speechkit/AsrApi.h"
 #include "speechkit/Endpointer.h"
@@ -19,28 +22,26 @@ constexpr size_t kMinVoiced = 4;
 // A best score below this is marked as a rejection.
 constexpr int kRejectBelow = 1000;
 constexpr size_t kMaxHypotheses = 5;
+// What a factor must gain per frame and per step away from 1 to be chosen.
+constexpr double kWarpPrior = 2;
 
-// A phone may fall this far behind the loop per frame before it counts against its word,
-// and then at this weight.
-constexpr double kPhoneAllowance = 80;
-constexpr double kPhoneWeight = 0.5;
+// Confidence: a logistic curve over how far the word's alignment falls behind the free
+// phone loop (per frame of its speech), how far its phones fall behind on their own frames
+// (on average: each sound counts once) and, when the list holds other words, how far it is
+// ahead of the best of them (per frame of the utterance). Fitted on the tuning half of the
+// development corpus (tools/speech-corpus/fit_calibration.py), with the two biases chosen
+// there so that both acceptance and refusal beat the earlier distance curve; the held-out
+// half only measures it. Distances beyond the clips are as bad as it gets.
+constexpr double kBiasInList = 1.250293;
+constexpr double kBiasAlone = 2.256850;
+constexpr double kPerDistance = -0.007010;
+constexpr double kDistanceClip = 150;
+constexpr double kPerMeanPhone = -0.067763;
+constexpr double kMeanPhoneClip = 120;
+constexpr double kPerMargin = 0.113604;
+constexpr double kMarginClip = 30;
 
-struct Anchor {
-    double distance;
-    double score;
-};
-// Distance per frame to score. Nine right words in ten lie below 25, and they pass the
-// classic scale (above 6,220) up to 32, where a wrong word said instead rarely comes:
-// the passing range ends steeply. Right sentences keep below 15; wrong ones lie beyond
-// 36, under the karaoke scale's passing 4,001.
-const Anchor kAnchors[] = {{4, 10000}, {10, 9500}, {16, 8680}, {22, 7860}, {27, 7040},
-                           {32, 6221}, {36, 4000}, {46, 2000}, {60, 600},  {80, 0}};
-
-double Distance(const Alignment& a)
-{
-    return a.distance + kPhoneWeight * std::max(0.0, a.worstPhone - kPhoneAllowance);
-}
-
+std::atomic<int> g_decoderThreads{4};
 std::mutex g_poolLock;
 std::vector<std::unique_ptr<CRecognizer>>& Pool()
 {
@@ -64,26 +65,26 @@ std::unique_ptr<CRecognizer> CRecognizer::Create(std::string* message)
     r->m_decoder = CDecoder::Create(message);
     if (!r->m_decoder)
         return nullptr;
+    for (int i = 1; i < g_decoderThreads; ++i) {
+        std::unique_ptr<CDecoder> helper = CDecoder::Create(nullptr);
+        if (!helper)
+            break;
+        r->m_helpers.push_back(std::move(helper));
+    }
     CDecoder* decoder = r->m_decoder.get();
     r->m_pronouncer = std::make_unique<CPronouncer>(
         [decoder](const std::string& word) { return decoder->Lookup(word); });
     return r;
 }
 
-int16_t CRecognizer::ScoreFromDistance(double d)
+int16_t CRecognizer::ScoreFromFit(double distance, double meanPhone, double margin, bool alone)
 {
-    const size_t n = sizeof kAnchors / sizeof kAnchors[0];
-    if (d <= kAnchors[0].distance)
-        return static_cast<int16_t>(kAnchors[0].score);
-    for (size_t i = 1; i < n; ++i) {
-        if (d <= kAnchors[i].distance) {
-            const Anchor& a = kAnchors[i - 1];
-            const Anchor& b = kAnchors[i];
-            const double t = (d - a.distance) / (b.distance - a.distance);
-            return static_cast<int16_t>(a.score + t * (b.score - a.score));
-        }
-    }
-    return 0;
+    // Each measure only ever lowers (the margin: raises) the score: the curve is monotone.
+    double z = alone ? kBiasAlone : kBiasInList + kPerMargin * std::min(margin, kMarginClip);
+    z += kPerDistance * std::min(distance, kDistanceClip) +
+         kPerMeanPhone * std::clamp(meanPhone, 0.0, kMeanPhoneClip);
+    const double p = 1.0 / (1.0 + std::exp(-z));
+    return static_cast<int16_t>(std::lround(10000 * p));
 }
 
 void CRecognizer::Prepare(std::vector<Candidate>& candidates)
@@ -97,8 +98,21 @@ void CRecognizer::Prepare(std::vector<Candidate>& candidates)
     }
 }
 
+std::vector<double> CRecognizer::WarpFactors(double known)
+{
+    std::vector<double> out;
+    const int steps = static_cast<int>(std::lround((kWarpHighest - kWarpLowest) / kWarpStep));
+    for (int i = 0; i <= steps; ++i) {
+        const double f = kWarpLowest + i * kWarpStep;
+        if (known <= 0 || std::fabs(f - known) <= kWarpStep * 1.01)
+            out.push_back(f);
+    }
+    return out;
+}
+
 UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, unsigned rate,
-                                       const std::vector<Candidate>& candidates, int tolerance)
+                                       const std::vector<Candidate>& candidates, int tolerance,
+                                       double* speakerWarp)
 {
     UtteranceResult result;
     if (count == 0 || CountVoicedFrames(samples, count, rate) < kMinVoiced) {
@@ -117,14 +131,79 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         result.hypotheses.push_back(Marker(ASR_REJECT_TEXT));
         return result;
     }
-    const std::vector<int16_t> audio = ResampleToModel(samples, count, rate, kBandExtension);
+    // Each factor is the sound taken as if it had been recorded at that share of its rate:
+    // every frequency scales with it. The factor whose best alignment fits best per frame wins.
+    const std::vector<double> factors = WarpFactors(speakerWarp ? *speakerWarp : 0);
+    struct Trial {
+        bool decoded = false;
+        LoopResult loop;
+        std::vector<Alignment> alignments;
+    };
+    std::vector<Trial> trials(factors.size());
+    auto run = [&](CDecoder& decoder, size_t first, size_t stride) {
+        for (size_t i = first; i < factors.size(); i += stride) {
+            const unsigned heardAt = static_cast<unsigned>(std::lround(rate * factors[i]));
+            const std::vector<int16_t> audio = ResampleToModel(samples, count, heardAt, kBandExtension);
+            Trial& t = trials[i];
+            t.decoded = decoder.Decode(audio, keys, t.loop, t.alignments, m_decoder.get()) && t.loop.frames > 0;
+        }
+    };
+    const size_t workers = std::min(factors.size(), m_helpers.size() + 1);
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(run, std::ref(*m_helpers[w - 1]), w, workers);
+    run(*m_decoder, 0, workers);
+    for (auto& t : threads)
+        t.join();
     LoopResult loop;
     std::vector<Alignment> alignments;
-    if (!m_decoder->Decode(audio, keys, loop, alignments)) {
+    bool decoded = false;
+    double bestFit = 0;
+    for (size_t i = 0; i < factors.size(); ++i) {
+        Trial& t = trials[i];
+        if (!t.decoded)
+            continue;
+        double fit = -1e300;
+        for (const Alignment& x : t.alignments)
+            if (x.aligned)
+                fit = std::max(fit, static_cast<double>(x.score) / t.loop.frames);
+        // A voice is taken as heard unless another factor fits clearly better.
+        fit -= kWarpPrior * std::fabs(factors[i] - 1.0) / kWarpStep;
+        if (!decoded || fit > bestFit) {
+            decoded = true;
+            bestFit = fit;
+            loop = t.loop;
+            alignments = t.alignments;
+            result.warp = factors[i];
+        }
+    }
+    if (!decoded) {
         result.decodeFailed = true;
         result.hypotheses.push_back(Marker(ASR_NOSPEECH_TEXT));
         return result;
     }
+    if (speakerWarp)
+        *speakerWarp = result.warp;
+    auto fitsOf = [&](const LoopResult& l, const std::vector<Alignment>& a) {
+        std::vector<CandidateFit> fits(candidates.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            CandidateFit& f = fits[which[k]];
+            f.aligned = a[k].aligned;
+            f.distance = a[k].distance;
+            f.worstPhone = a[k].worstPhone;
+            f.meanPhone = a[k].meanPhone;
+            f.perFrame = static_cast<double>(a[k].score) / l.frames;
+            f.spanDistance = a[k].spanDistance;
+            f.frames = l.frames;
+            f.speechFrames = a[k].speechFrames;
+            f.loopPerFrame = static_cast<double>(l.score) / l.frames;
+        }
+        return fits;
+    };
+    result.fits = fitsOf(loop, alignments);
+    for (size_t i = 0; i < factors.size(); ++i)
+        if (trials[i].decoded)
+            result.trials.emplace_back(factors[i], fitsOf(trials[i].loop, trials[i].alignments));
     std::vector<size_t> order;
     for (size_t k = 0; k < alignments.size(); ++k)
         if (alignments[k].aligned)
@@ -133,10 +212,22 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         result.hypotheses.push_back(Marker(ASR_REJECT_TEXT));
         return result;
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return Distance(alignments[a]) < Distance(alignments[b]);
-    });
+    // Distances scale with the tolerance: a higher one forgives more.
     const double scale = 150.0 / std::clamp(tolerance, 50, 600);
+    std::vector<int16_t> scores(alignments.size(), 0);
+    for (size_t k : order) {
+        const Alignment& a = alignments[k];
+        bool other = false;
+        double best = 0;
+        for (size_t j : order)
+            if (j != k && (!other || alignments[j].score > best)) {
+                other = true;
+                best = static_cast<double>(alignments[j].score);
+            }
+        const double margin = other ? (static_cast<double>(a.score) - best) / loop.frames : 0;
+        scores[k] = ScoreFromFit(a.distance * scale, a.meanPhone * scale, margin, !other);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
     for (size_t k : order) {
         if (result.hypotheses.size() >= kMaxHypotheses)
             break;
@@ -144,16 +235,22 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         const Candidate& c = candidates[which[k]];
         Hypothesis h;
         h.text = c.text;
-        h.score = ScoreFromDistance(Distance(a) * scale);
+        h.score = scores[k];
         h.startMs = static_cast<uint32_t>(a.firstFrame) * 10;
         h.endMs = static_cast<uint32_t>(a.lastFrame + 1) * 10;
         h.frames = static_cast<uint32_t>(a.speechFrames);
         h.words = static_cast<uint16_t>(std::max<size_t>(1, CPronouncer::Tokens(c.text).size()));
         result.hypotheses.push_back(h);
     }
+    // A rejected utterance carries its marker alone: a word behind it would read as heard.
     if (result.hypotheses.front().score < kRejectBelow)
-        result.hypotheses.insert(result.hypotheses.begin(), Marker(ASR_REJECT_TEXT));
+        result.hypotheses.assign(1, Marker(ASR_REJECT_TEXT));
     return result;
+}
+
+void SetDecoderThreads(int threads)
+{
+    g_decoderThreads = std::clamp(threads, 1, 8);
 }
 
 std::unique_ptr<CRecognizer> TakeRecognizer(std::string* message)

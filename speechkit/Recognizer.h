@@ -1,11 +1,11 @@
 // One utterance in, ranked hypotheses with scores on the kit's 0..10000 scale out.
 //
-// Scores follow from the decoder's distance to the free phone loop (Decoder.h), with
-// a phone that falls far behind the loop on its own frames counted against its word: a
-// clear right answer lands above 6,220 (the lowest passing note of the classic scale
-// starts there) and usually well above; a wrong word, a mumble or noise falls below, even
-// when it is the only word listed. The tolerance (engine parameter 2, 150 unless set)
-// scales distances: a higher tolerance forgives more.
+// The sound is first heard at several frequency warps (a child's voice sits higher than the
+// adult voices of the acoustic model) and scored at the one that fits the model best. A
+// word's score is a calibrated confidence (ScoreFromFit): a clear right answer lands above
+// 6,220 (the lowest passing note of the classic scale starts there); a wrong word, a mumble,
+// a filler or noise falls below, even when it is the only word listed. The tolerance
+// (engine parameter 2, 150 unless set) scales distances: a higher tolerance forgives more.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +34,32 @@ struct Hypothesis {
     uint16_t words = 0;
 };
 
+// How one candidate fits the utterance, at the warp factor chosen.
+struct CandidateFit {
+    bool aligned = false;
+    double distance = 0;    // per speech frame, behind the free phone loop
+    double worstPhone = 0;  // the phone furthest behind the loop on its own frames, per frame
+    double meanPhone = 0;   // phones behind the loop on their own frames, on average
+    double perFrame = 0;    // the alignment's score per frame of the utterance
+    double spanDistance = 0;  // behind the loop from the word's first sound to its last
+    int frames = 0;           // of the utterance at this factor
+    int speechFrames = 0;     // the word's own
+    double loopPerFrame = 0;  // the free phone loop's score per frame of the utterance
+};
+
 struct UtteranceResult {
     std::vector<Hypothesis> hypotheses;  // best first
     bool decodeFailed = false;
+    double warp = 1;                     // frequency warp factor the scores were taken at
+    std::vector<CandidateFit> fits;      // one per candidate, in the candidates' order
+    // Every factor tried, with the candidates' fits under it (tools that tune the kit).
+    std::vector<std::pair<double, std::vector<CandidateFit>>> trials;
 };
+
+// Frequency warp factors: 1 hears the sound as it is, a factor below 1 lowers every
+// frequency in proportion (a child's shorter vocal tract puts them 15-30 % higher than the
+// adult voices the acoustic model learnt from).
+constexpr double kWarpLowest = 0.80, kWarpHighest = 1.10, kWarpStep = 0.05;
 
 class CRecognizer {
 public:
@@ -46,19 +68,35 @@ public:
     // Pronounces and builds the grammar of each candidate that lacks one.
     void Prepare(std::vector<Candidate>& candidates);
 
-    // 'samples' at 'rate' hold the utterance with a little silence around it.
+    // 'samples' at 'rate' hold the utterance with a little silence around it. The warp
+    // factor is searched on the alignment of the candidates: around 'speakerWarp' when the
+    // speaker is known (not 0), over the whole range otherwise; the factor found is kept
+    // there for the speaker's next utterance.
     UtteranceResult Recognize(const int16_t* samples, size_t count, unsigned rate,
-                              const std::vector<Candidate>& candidates, int tolerance);
+                              const std::vector<Candidate>& candidates, int tolerance,
+                              double* speakerWarp = nullptr);
 
-    // Distance (per frame, the decoder's units) to score.
-    static int16_t ScoreFromDistance(double distance);
+    // The factors tried for a speaker heard at 'known' (0: not heard yet).
+    static std::vector<double> WarpFactors(double known);
+
+    // Score 0..10000 of a word from its fit (the decoder's units per frame): its distance to
+    // the free phone loop, its phones' mean distance, and its margin over the best other word
+    // of the list unless it is alone. Never rises when a distance grows, never falls when the
+    // margin grows.
+    static int16_t ScoreFromFit(double distance, double meanPhone, double margin, bool alone);
 
     CDecoder& Decoder() { return *m_decoder; }
 
 private:
     std::unique_ptr<CDecoder> m_decoder;
+    // Further decoders of the same model: the warp factors are scored side by side.
+    std::vector<std::unique_ptr<CDecoder>> m_helpers;
     std::unique_ptr<CPronouncer> m_pronouncer;
 };
+
+// Decoders a recognizer made from now on scores warp factors with at once (1..8; 4 unless
+// set). Tools that run many recognizers side by side set 1.
+void SetDecoderThreads(int threads);
 
 // Recognizers are slow to build (the model loads twice) and are kept for the next engine.
 std::unique_ptr<CRecognizer> TakeRecognizer(std::string* message);

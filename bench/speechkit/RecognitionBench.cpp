@@ -58,7 +58,7 @@ std::vector<int16_t> Spoken(const char* voice, const char* text)
         return {};
     const std::string raw = std::string(folder) + "/a.wav", wav = std::string(folder) + "/b.wav";
     const std::string cmd = std::string("espeak-ng -v ") + voice + " -w '" + raw + "' '" + text +
-                            "' && sox '" + raw + "' -r 11025 -b 16 -c 1 '" + wav + "'";
+                            "' && sox -R '" + raw + "' -r 11025 -b 16 -c 1 '" + wav + "'";
     std::vector<int16_t> speech;
     if (system(cmd.c_str()) == 0)
         speech = ReadWave(wav);

@@ -2,7 +2,14 @@
 // loads of the library, and its file read back as written.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "KitFixture.h"
 #include "speechkit/AsrApi.h"
@@ -17,7 +24,158 @@ std::string DatabaseFile(const CKitLoader& loader)
     return CKitLoader::ReadFile(loader.DatabaseFolder() + "/speechkit.db");
 }
 
+// A database folder of its own, removed with what the test left in it.
+class CTempFolder {
+public:
+    CTempFolder()
+    {
+        const char* tmp = getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/kitdb-XXXXXX";
+        m_path = mkdtemp(templ.data()) ? templ : "";
+    }
+    ~CTempFolder()
+    {
+        for (const auto& name : Files())
+            unlink((m_path + "/" + name).c_str());
+        rmdir(m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(m_path.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.')
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+
+private:
+    std::string m_path;
+};
+
+// Runs 'body' in a child process that ends without closing anything, as a killed one does;
+// the child's exit status is body's result.
+int InChildProcess(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 }  // namespace
+
+TEST(KitDatabaseSessions, WhatADeadProcessLeftIsGoneAtTheNextOpen)
+{
+    CTempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    // A run that died in the middle of an American turn.
+    EXPECT_EQ(InChildProcess([&] {
+                  int status = 0;
+                  auto db = CKitDatabase::Open(folder.Path(), &status);
+                  if (!db || db->CreateUser("GB") || db->AttachLanguage("GB", "British English") ||
+                      db->CreateUser("US") || db->AttachLanguage("US", "American English") ||
+                      db->CreateContext("US", "American English", "Isolated Words", "Animals"))
+                      return 1;
+                  return 0;
+              }),
+              0);
+    const std::string left = CKitLoader::ReadFile(folder.Path() + "/speechkit.db");
+    ASSERT_NE(left.find("C\tUS\tAnimals\t"), std::string::npos);
+
+    int status = 0;
+    auto db = CKitDatabase::Open(folder.Path(), &status);
+    ASSERT_TRUE(db) << status;
+    EXPECT_EQ(db->ContextList(), std::string("\0", 1));
+    EXPECT_EQ(db->UserList(), std::string("\0", 1));
+    // The next run defines the same vocabulary for its own user.
+    EXPECT_EQ(db->CreateUser("GB"), ASR_OK);
+    EXPECT_EQ(db->AttachLanguage("GB", "British English"), ASR_OK);
+    EXPECT_EQ(db->CreateContext("GB", "British English", "Isolated Words", "Animals"), ASR_OK);
+    const std::string now = CKitLoader::ReadFile(folder.Path() + "/speechkit.db");
+    EXPECT_EQ(now.find("C\tUS\tAnimals\t"), std::string::npos);
+    EXPECT_EQ(Count(now, "U\tGB\n"), 1u);
+    // Only the live session's lock file remains beside the database and its lock.
+    std::vector<std::string> files = folder.Files();
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0], "speechkit-" + db->Session() + ".session");
+    EXPECT_EQ(files[1], "speechkit.db");
+    EXPECT_EQ(files[2], "speechkit.lock");
+}
+
+TEST(KitDatabaseSessions, TwoProcessesOnOneFolderKeepTheirOwnRecords)
+{
+    CTempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    int status = 0;
+    auto db = CKitDatabase::Open(folder.Path(), &status);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->CreateUser("GB"), ASR_OK);
+    ASSERT_EQ(db->AttachLanguage("GB", "British English"), ASR_OK);
+    ASSERT_EQ(db->CreateContext("GB", "British English", "Isolated Words", "Turn"), ASR_OK);
+
+    // Another program on the same folder, changing its records while this one changes its own.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        int st = 0;
+        auto other = CKitDatabase::Open(folder.Path(), &st);
+        // It sees nothing of the first one's: same user and vocabulary names are its own.
+        bool ok = other && other->Session() != db->Session() && other->ContextList() == std::string("\0", 1) &&
+                  other->CreateUser("GB") == ASR_OK && other->AttachLanguage("GB", "British English") == ASR_OK &&
+                  other->CreateContext("GB", "British English", "Isolated Words", "Turn") == ASR_OK;
+        (void)!write(ready[1], "x", 1);
+        for (int i = 0; ok && i < 40; ++i) {
+            const std::string name = "child" + std::to_string(i);
+            ok = other->CreateContext("GB", "British English", "Isolated Words", name) == ASR_OK &&
+                 (i % 2 == 0 || other->DeleteContext("GB", name) == ASR_OK);
+        }
+        _exit(ok ? 0 : 1);
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "parent" + std::to_string(i);
+        EXPECT_EQ(db->CreateContext("GB", "British English", "Isolated Words", name), ASR_OK);
+        if (i % 2) {
+            EXPECT_EQ(db->DeleteContext("GB", name), ASR_OK);
+        }
+    }
+    int childStatus = 0;
+    waitpid(pid, &childStatus, 0);
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0);
+
+    // Both sessions' records are whole in the file: no write went over the other's.
+    const std::string file = CKitLoader::ReadFile(folder.Path() + "/speechkit.db");
+    EXPECT_EQ(Count(file, "C\tGB\tTurn\t"), 2u);
+    EXPECT_EQ(Count(file, "C\tGB\tparent"), 20u);
+    EXPECT_EQ(Count(file, "C\tGB\tchild"), 20u);
+    EXPECT_EQ(Count(file, "P\t"), 2u);
+    // This session still sees exactly its own.
+    EXPECT_NE(db->FindContext("GB", "Turn"), nullptr);
+    EXPECT_NE(db->FindContext("GB", "parent38"), nullptr);
+    EXPECT_EQ(db->FindContext("GB", "child0"), nullptr);
+    EXPECT_EQ(db->DeleteContext("GB", "Turn"), ASR_OK);
+    EXPECT_EQ(Count(CKitLoader::ReadFile(folder.Path() + "/speechkit.db"), "C\tGB\tTurn\t"), 1u);
+}
 
 TEST_F(KitTest, UsersContextsAndWordsSurviveReloadingTheLibrary)
 {
@@ -51,7 +209,7 @@ TEST_F(KitTest, UsersContextsAndWordsSurviveReloadingTheLibrary)
     EXPECT_EQ(m_api->ctxCreate(db, "US", "American English", "Isolated Words", "Pets"), ASR_OK);
 
     const std::string file = DatabaseFile(m_loader);
-    EXPECT_EQ(file.rfind("SPEECHKIT DATABASE 1\n", 0), 0u);
+    EXPECT_EQ(file.rfind("SPEECHKIT DATABASE 1\nP\t", 0), 0u);
     EXPECT_NE(file.find("U\tGB\nL\tGB\tBritish English\nS\tGB\tBritish English\n"), std::string::npos);
     EXPECT_NE(file.find("C\tGB\tColours\tBritish English\tIsolated Words\n"), std::string::npos);
     EXPECT_NE(file.find("W\tGB\tColours\tWord\tred\tR EH D\n"), std::string::npos);

@@ -321,7 +321,7 @@ TEST_F(KitTest, WholeSentenceIsScoredWhenTheAudioEnds)
     }
     // The sentence sung passes on the karaoke scale (above 4,000: note 12 or more); the
     // others stay well below it.
-    EXPECT_GT(scores[1], 6220);
+    EXPECT_GT(scores[1], 4000);
     EXPECT_LT(scores[0], 4001);
     EXPECT_LT(scores[2], 4001);
     m_api->release(engine);

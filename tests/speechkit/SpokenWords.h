@@ -38,7 +38,7 @@ inline std::vector<int16_t> Speak(const std::string& folder, const char* voice, 
     const std::string raw = folder + "/say.wav", wav = folder + "/say11.wav";
     const std::string say = std::string("espeak-ng -v ") + voice + " " + options + " -w '" + raw +
                             "' '" + text + "' 2>/dev/null";
-    const std::string convert = "sox '" + raw + "' -r 11025 -b 16 -c 1 '" + wav + "' 2>/dev/null";
+    const std::string convert = "sox -R '" + raw + "' -r 11025 -b 16 -c 1 '" + wav + "' 2>/dev/null";
     if (system(say.c_str()) != 0 || system(convert.c_str()) != 0)
         return {};
     return ReadWave(wav);
