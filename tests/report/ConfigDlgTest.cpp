@@ -63,6 +63,12 @@ protected:
         char pattern[] = "/tmp/tovi-zelk-dlg-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = pattern;
+        // The tool's temporary files go to a folder of this test's own: tests running side
+        // by side would otherwise take each other's names as they come free.
+        ASSERT_EQ(mkdir((m_folder + "/temp").c_str(), 0700), 0);
+        if (const char* temp = std::getenv("TMPDIR"))
+            m_savedTemp = temp;
+        setenv("TMPDIR", (m_folder + "/temp").c_str(), 1);
         HeadlessAnswerMessageBoxes([this](const HEADLESSMESSAGEBOX& box) {
             m_boxes.push_back(box);
             return IDOK;
@@ -75,6 +81,10 @@ protected:
             delete m_dialog;
         }
         unsetenv("TOVI_PRINT_COMMAND");
+        if (m_savedTemp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_savedTemp.c_str(), 1);
         dialogs::HeadlessResetFileDialogs();
         SetProgramResourceFile(std::string());
         nftw(m_folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
@@ -153,6 +163,7 @@ protected:
 
     CConfigDlg* m_dialog = nullptr;
     std::string m_folder;
+    std::string m_savedTemp;
     std::vector<HEADLESSMESSAGEBOX> m_boxes;
 };
 
