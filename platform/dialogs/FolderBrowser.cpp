@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/GtkRun.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
@@ -60,39 +61,9 @@ std::optional<std::string> RunChooser(const dialogs::FOLDERDIALOGREQUEST& reques
         if (!gtk_file_chooser_select_filename(files, host.c_str()))
             gtk_file_chooser_set_current_folder(files, host.c_str());
     }
-    struct Answer {
-        bool done = false;
-        int response = GTK_RESPONSE_NONE;
-    } answer;
-    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, gint response, gpointer p) {
-                         auto* a = static_cast<Answer*>(p);
-                         a->done = true;
-                         a->response = response;
-                         PostMessageA(nullptr, WM_NULL, 0, 0);
-                     }),
-                     &answer);
-    gtk_widget_show_all(chooser);
-    gtk_window_present(GTK_WINDOW(chooser));
-    bool quit = false;
-    int quitCode = 0;
-    while (!answer.done) {
-        MSG message;
-        while (!answer.done && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = int(message.wParam);
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (!answer.done)
-            WaitMessage();
-    }
-    if (quit)
-        PostQuitMessage(quitCode);
+    const int response = dialogs::RunGtkDialog(chooser);
     std::optional<std::string> chosen;
-    if (answer.response == GTK_RESPONSE_ACCEPT)
+    if (response == GTK_RESPONSE_ACCEPT)
         if (gchar* name = gtk_file_chooser_get_filename(files)) {
             chosen = Utf8ToCp1252(WinPathFromHost(name));
             g_free(name);

@@ -13,6 +13,7 @@
 #include "platform/dialogs/Backend.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/Draw.h"
+#include "platform/dialogs/GtkRun.h"
 #include "platform/dialogs/ImageList.h"
 #include "platform/dialogs/Internal.h"
 #include "platform/dialogs/Paint.h"
@@ -1332,7 +1333,8 @@ GtkWindow* ParentWindow(HWND owner)
     return nullptr;
 }
 
-// Runs a GTK dialog until it answers, handling the thread's messages meanwhile.
+}  // namespace
+
 int RunGtkDialog(GtkWidget* dialog)
 {
     struct Answer {
@@ -1368,6 +1370,8 @@ int RunGtkDialog(GtkWidget* dialog)
         PostQuitMessage(quitCode);
     return answer.response;
 }
+
+namespace {
 
 int MessageBoxHook(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
