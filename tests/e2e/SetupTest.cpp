@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +21,8 @@
 #include "platform/win/Path.h"
 #include "platform/win/Registry.h"
 #include "tests/Install/SetupTestSupport.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/XServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -116,51 +114,10 @@ void PressNext(const Window& sheet)
     Click(sheet, kSheetWide, kSheetHigh, 225, 176);
 }
 
-class Program {
+// Started with the test's settings in the place of the same variables of this process.
+class Program : public programrun::Child {
 public:
-    Program(const std::string& path, const std::vector<std::string>& env)
-    {
-        // The test's settings take the place of the same variables of this process.
-        std::vector<std::string> environment = env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::string key = entry.substr(0, entry.find('=') + 1);
-            bool replaced = false;
-            for (const std::string& own : env)
-                replaced = replaced || own.compare(0, key.size(), key) == 0;
-            if (!replaced)
-                environment.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = path;
-        char* argv[] = {program.data(), nullptr};
-        if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
-            m_pid = -1;
-    }
-    ~Program()
-    {
-        if (m_pid > 0 && !Ended()) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, &m_status, 0);
-        }
-    }
-    bool Ended()
-    {
-        if (m_pid <= 0 || m_done)
-            return true;
-        if (waitpid(m_pid, &m_status, WNOHANG) == m_pid)
-            m_done = true;
-        return m_done;
-    }
-    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = 0;
-    bool m_done = false;
+    Program(const std::string& path, const std::vector<std::string>& env) : Child(path, {}, env) {}
 };
 
 class SetupE2e : public ::testing::Test {

@@ -13,15 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/ProgramRun.h"
 #include "../support/SmtpSink.h"
 #include "../support/XServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -99,48 +97,12 @@ void Keys(const std::string& id, const std::string& keys)
     xserver::Shell("xdotool windowfocus --sync " + id + " 2>/dev/null; xdotool key --delay 60 " + keys);
 }
 
-class Zelk {
+class Zelk : public programrun::Child {
 public:
     Zelk(const std::string& folder, const std::vector<std::string>& args, const std::vector<std::string>& env)
+        : Child(folder + "/zelk", args, env)
     {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e)
-            environment.push_back(*e);
-        environment.insert(environment.end(), env.begin(), env.end());
-        std::vector<char*> envp;
-        for (auto& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argvStrings{folder + "/zelk"};
-        argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argvStrings)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
     }
-    ~Zelk()
-    {
-        if (m_pid > 0 && !Ended()) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, &m_status, 0);
-        }
-    }
-    bool Ended()
-    {
-        if (m_pid <= 0 || m_done)
-            return true;
-        if (waitpid(m_pid, &m_status, WNOHANG) == m_pid)
-            m_done = true;
-        return m_done;
-    }
-    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = 0;
-    bool m_done = false;
 };
 
 // What the screen shows inside a rectangle: how many pixels are near a colour.
