@@ -196,19 +196,10 @@ void Paint(HWND hwnd, ButtonData& data, HDC dc)
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCREATE:
-        SetData(hwnd, std::make_unique<ButtonData>(hwnd));
-        return TRUE;
-    case WM_NCDESTROY:
-        DropData(hwnd);
-        return 0;
-    default:
-        break;
-    }
-    ButtonData* data = DataAs<ButtonData>(hwnd, Kind::Button);
+    LRESULT result = 0;
+    ButtonData* data = ControlProcData<ButtonData>(hwnd, message, wParam, lParam, Kind::Button, result);
     if (!data)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return result;
     const DWORD type = ButtonType(hwnd);
 
     switch (message) {

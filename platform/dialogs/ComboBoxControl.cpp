@@ -125,19 +125,10 @@ void FitFieldHeight(HWND hwnd)
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCREATE:
-        SetData(hwnd, std::make_unique<ComboData>(hwnd));
-        return TRUE;
-    case WM_NCDESTROY:
-        DropData(hwnd);
-        return 0;
-    default:
-        break;
-    }
-    ComboData* data = DataAs<ComboData>(hwnd, Kind::ComboBox);
+    LRESULT result = 0;
+    ComboData* data = ControlProcData<ComboData>(hwnd, message, wParam, lParam, Kind::ComboBox, result);
     if (!data)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return result;
     const bool sorted = (GetWindowLongA(hwnd, GWL_STYLE) & CBS_SORT) != 0;
     const bool hasEdit = KindOf(hwnd) != CBS_DROPDOWNLIST;
 

@@ -85,19 +85,10 @@ void Paint(HWND hwnd, HDC dc)
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCREATE:
-        SetData(hwnd, std::make_unique<EditData>(hwnd));
-        return TRUE;
-    case WM_NCDESTROY:
-        DropData(hwnd);
-        return 0;
-    default:
-        break;
-    }
-    EditData* data = DataAs<EditData>(hwnd, Kind::Edit);
+    LRESULT result = 0;
+    EditData* data = ControlProcData<EditData>(hwnd, message, wParam, lParam, Kind::Edit, result);
     if (!data)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return result;
     const DWORD style = StyleOf(hwnd);
     switch (message) {
     case WM_GETDLGCODE: {

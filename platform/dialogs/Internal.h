@@ -151,6 +151,28 @@ T* DataAs(HWND hwnd, Kind kind)
 void SetData(HWND hwnd, std::unique_ptr<ControlData> data);
 void DropData(HWND hwnd);
 
+// The state of a control's window procedure, made at WM_NCCREATE and dropped at
+// WM_NCDESTROY. Null when the message ends here: then 'result' is its answer (for a window
+// without state of this kind, DefWindowProc's).
+template <class T>
+T* ControlProcData(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Kind kind, LRESULT& result)
+{
+    if (message == WM_NCCREATE) {
+        SetData(hwnd, std::make_unique<T>(hwnd));
+        result = TRUE;
+        return nullptr;
+    }
+    if (message == WM_NCDESTROY) {
+        DropData(hwnd);
+        result = 0;
+        return nullptr;
+    }
+    T* data = DataAs<T>(hwnd, kind);
+    if (!data)
+        result = DefWindowProcA(hwnd, message, wParam, lParam);
+    return data;
+}
+
 // A dialog window's state (made when a window of class "#32770" has none yet), or null.
 DialogData* DialogDataOf(HWND hwnd);
 bool IsDialogClass(HWND hwnd);

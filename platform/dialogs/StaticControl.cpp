@@ -74,19 +74,10 @@ void Paint(HWND hwnd, StaticData& data, HDC dc)
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCREATE:
-        SetData(hwnd, std::make_unique<StaticData>(hwnd));
-        return TRUE;
-    case WM_NCDESTROY:
-        DropData(hwnd);
-        return 0;
-    default:
-        break;
-    }
-    StaticData* data = DataAs<StaticData>(hwnd, Kind::Static);
+    LRESULT result = 0;
+    StaticData* data = ControlProcData<StaticData>(hwnd, message, wParam, lParam, Kind::Static, result);
     if (!data)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return result;
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;

@@ -396,19 +396,10 @@ int TreeItemHeight(HWND tree)
 
 LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCREATE:
-        SetData(hwnd, std::make_unique<TreeData>(hwnd));
-        return TRUE;
-    case WM_NCDESTROY:
-        DropData(hwnd);
-        return 0;
-    default:
-        break;
-    }
-    TreeData* data = DataAs<TreeData>(hwnd, Kind::TreeView);
+    LRESULT result = 0;
+    TreeData* data = ControlProcData<TreeData>(hwnd, message, wParam, lParam, Kind::TreeView, result);
     if (!data)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return result;
 
     switch (message) {
     case WM_DESTROY:
