@@ -82,6 +82,18 @@ void ReadKeyedLine(const CString& line, const char* const* keys, CString* const*
     }
 }
 
+// The settings a program's file gave: a server and an address are both needed; without a
+// name, one is made from the address.
+bool TakeFileSettings(MailSettings& settings, const CString& server, const CString& address, const CString& name)
+{
+    if (server.IsEmpty() || address.IsEmpty())
+        return false;
+    settings.server = server;
+    settings.address = address;
+    settings.name = name.IsEmpty() ? MakeDisplayName(CString(), address) : name;
+    return true;
+}
+
 bool StartsWith(const CString& text, const char* prefix)
 {
     return std::strncmp(text.GetString(), prefix, std::strlen(prefix)) == 0;
@@ -336,13 +348,7 @@ bool ProbePegasus(MailSettings& settings)
     });
     if (!read)
         return false;
-    CString address = replyTo.IsEmpty() ? alternativeFrom : replyTo;
-    if (server.IsEmpty() || address.IsEmpty())
-        return false;
-    settings.server = server;
-    settings.address = address;
-    settings.name = name.IsEmpty() ? MakeDisplayName(CString(), address) : name;
-    return true;
+    return TakeFileSettings(settings, server, replyTo.IsEmpty() ? alternativeFrom : replyTo, name);
 }
 
 bool ProbeEudora(MailSettings& settings)
@@ -375,13 +381,7 @@ bool ProbeEudora(MailSettings& settings)
     });
     if (!read)
         return false;
-    CString address = returnAddress.IsEmpty() ? popAccount : returnAddress;
-    if (server.IsEmpty() || address.IsEmpty())
-        return false;
-    settings.server = server;
-    settings.address = address;
-    settings.name = name.IsEmpty() ? MakeDisplayName(CString(), address) : name;
-    return true;
+    return TakeFileSettings(settings, server, returnAddress.IsEmpty() ? popAccount : returnAddress, name);
 }
 
 bool ProbeExchange(MailSettings& settings)
