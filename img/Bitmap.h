@@ -12,6 +12,10 @@
 class ImgPixelAccessor;
 class PaletteConversion;
 
+// Blends a row of 32-bit pixels into another by each source pixel's fourth byte, as every
+// 32-bit blit with a transparent value does, keeping the destination's fourth bytes.
+void ImgBlendRow32(const BYTE* source, BYTE* dest, int width);
+
 class ImgBitmap {
 public:
     // A 1 x 1 image of 8 bits per pixel.

@@ -1,5 +1,9 @@
 // 32 bpp: blue, green, red and a fourth byte. Colour conversions write the three colour
 // bytes and keep the fourth; only a plain 32-bit copy writes all four.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "img/BodyCommon.h"
 #include "img/Resample.h"
 
@@ -139,6 +143,57 @@ void ImgBody32::BlitFrom24(const POINT* dest, ImgBody* source, const RECT* sourc
     }
 }
 
+namespace {
+
+// Blends the row's pixels four at a time by their fourth byte, exactly as ImgBlend does
+// one channel, keeping the destination's fourth byte; returns how many it did (the rest,
+// fewer than four, goes the one-by-one way).
+int BlendRowFast(const BYTE* in, BYTE* out, int width)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i fourth = _mm_set1_epi32(int(0xFF000000u));
+    int j = 0;
+    for (; j + 4 <= width; j += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * j));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * j));
+        __m128i halves[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m128i sk = k == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
+            const __m128i dk = k == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sk, 0xFF), 0xFF);
+            // s a + d (255 - a) + 128 stays below 65536: 16-bit lanes hold it whole.
+            const __m128i v = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(sk, a), _mm_mullo_epi16(dk, _mm_sub_epi16(full, a))), half);
+            halves[k] = _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(v, 8), v), 8);
+        }
+        const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * j),
+                         _mm_or_si128(_mm_andnot_si128(fourth, blended), _mm_and_si128(fourth, d)));
+    }
+    return j;
+#else
+    (void)in, (void)out, (void)width;
+    return 0;
+#endif
+}
+
+}  // namespace
+
+void ImgBlendRow32(const BYTE* in, BYTE* out, int width)
+{
+    int j = BlendRowFast(in, out, width);
+    in += 4 * j;
+    out += 4 * j;
+    for (; j < width; ++j, in += 4, out += 4) {
+        DWORD a = in[3];
+        out[0] = ImgBlend(in[0], out[0], a);
+        out[1] = ImgBlend(in[1], out[1], a);
+        out[2] = ImgBlend(in[2], out[2], a);
+    }
+}
+
 void ImgBody32::BlitFrom32(const POINT* dest, ImgBody* source, const RECT* sourceRect, DWORD transparent,
                            PaletteConversion*)
 {
@@ -152,12 +207,7 @@ void ImgBody32::BlitFrom32(const POINT* dest, ImgBody* source, const RECT* sourc
     for (int i = 0; i < c.height; ++i) {
         const BYTE* in = source->Row(c.sourceTop + i) + size_t(c.sourceLeft) * 4;
         BYTE* out = Row(c.destTop + i) + size_t(c.destLeft) * 4;
-        for (int j = 0; j < c.width; ++j, in += 4, out += 4) {
-            DWORD a = in[3];
-            out[0] = ImgBlend(in[0], out[0], a);
-            out[1] = ImgBlend(in[1], out[1], a);
-            out[2] = ImgBlend(in[2], out[2], a);
-        }
+        ImgBlendRow32(in, out, c.width);
     }
 }
 

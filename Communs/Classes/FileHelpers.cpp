@@ -1,6 +1,7 @@
 #include "Communs/Classes/FileHelpers.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -224,6 +225,71 @@ CString MakeRelativePath(CString baseDirectory, CString path)
 bool IsUncPath(CString name)
 {
     return name.GetLength() >= 3 && name[0] == '\\' && name[1] == '\\';
+}
+
+CString GetVolumeRoot(CString path)
+{
+    if (IsUncPath(path)) {
+        const int server = path.Find('\\', 2);
+        const int share = server < 0 ? -1 : path.Find('\\', server + 1);
+        return AddTrailingBackslash(share < 0 ? path : path.Left(share));
+    }
+    if (path.GetLength() >= 2 && path[1] == ':')
+        return path.Left(2) + "\\";
+    return CString();
+}
+
+CString ToSingleName(CString text)
+{
+    text.Remove('\\');
+    text.Remove('/');
+    while (text.Replace("..", "") > 0) {
+    }
+    return text;
+}
+
+bool StaysBelow(const CString& relative)
+{
+    if (relative.IsEmpty())
+        return true;
+    if (relative[0] == '\\' || relative[0] == '/' || relative.Find(':') >= 0)
+        return false;
+    CString rest = relative;
+    rest.Replace('/', '\\');
+    for (int start = 0; start <= rest.GetLength();) {
+        int end = rest.Find('\\', start);
+        if (end < 0)
+            end = rest.GetLength();
+        if (rest.Mid(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsAbsoluteFolderPath(const CString& path)
+{
+    int from = 0;
+    if (IsUncPath(path)) {
+        // A server and a share at least.
+        const int server = path.Find('\\', 2);
+        if (server <= 2 || server + 1 >= path.GetLength() || path[server + 1] == '\\')
+            return false;
+        from = 2;
+    } else {
+        if (path.GetLength() < 3)
+            return false;
+        const char letter = char(Cp1252ToUpper(static_cast<unsigned char>(path.GetAt(0))));
+        if (letter < 'A' || letter > 'Z' || path[1] != ':' || path[2] != '\\')
+            return false;
+        from = 3;
+    }
+    for (int i = from; i < path.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (c < 32 || std::strchr("<>:\"/|?*", c))
+            return false;
+    }
+    return true;
 }
 
 int GetDriveKind(CString path)

@@ -23,6 +23,16 @@ bool HasFileExtension(CString path, CString extension);
 CString GetParentDirectory(CString path);
 CString MakeRelativePath(CString baseDirectory, CString path);
 bool IsUncPath(CString name);
+// The root of the volume a path lies on, with its backslash: "C:\\", "\\\\server\\share\\";
+// empty for a path without either.
+CString GetVolumeRoot(CString path);
+// A text from outside made one component of a path: separators ('\\', '/') and ".." go.
+CString ToSingleName(CString text);
+// A relative path that stays below the folder it is taken from: no "..", no root, no drive.
+bool StaysBelow(const CString& relative);
+// An absolute folder: "X:\\..." or "\\\\server\\share...", with none of the characters a
+// Windows folder name may not hold.
+bool IsAbsoluteFolderPath(const CString& path);
 // 0 unknown, 1 floppy drive, 2 fixed disk, 3 network, 4 CD-ROM drive, 5 other removable drive.
 int GetDriveKind(CString path);
 // Drive "X:", directory with its trailing backslash, name, extension with its dot.

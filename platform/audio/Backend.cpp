@@ -39,6 +39,10 @@ bool StartSdlLocked()
 {
     if (g_sdlStarted)
         return true;
+    // SDL turns SIGINT and SIGTERM into a quit event; a program that reads no SDL events
+    // (no SDL window: the dialog programs, a headless run) would then never end on them.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     g_sdlStarted = true;

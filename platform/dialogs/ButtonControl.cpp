@@ -213,6 +213,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
+    case WM_NCHITTEST:
+        // A group box frames other controls: clicks inside it are theirs.
+        if (type == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_SETFONT:
         data->font = reinterpret_cast<HFONT>(wParam);
         Tell(hwnd, [](View& v) { v.FontChanged(); });

@@ -190,11 +190,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     case WM_KEYDOWN:
-        if (HasNativeInput(hwnd))
-            return 0;
+        // The native field types and moves through the items itself; opening the list with
+        // F4 and Alt+arrow is the layer's, as these keys never reach the field.
         if (wParam == VK_F4) {
             SetDropped(hwnd, *data, !data->dropped);
-        } else if (wParam == VK_DOWN || wParam == VK_UP) {
+            return 0;
+        }
+        if (HasNativeInput(hwnd))
+            return 0;
+        if (wParam == VK_DOWN || wParam == VK_UP) {
             if ((GetAsyncKeyState(VK_MENU) & 0x8000) && wParam == VK_DOWN) {
                 SetDropped(hwnd, *data, !data->dropped);
             } else {
@@ -206,7 +210,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
     case WM_SYSKEYDOWN:
-        if (!HasNativeInput(hwnd) && (wParam == VK_DOWN || wParam == VK_UP)) {
+        if (wParam == VK_DOWN || wParam == VK_UP) {
             SetDropped(hwnd, *data, !data->dropped);
             return 0;
         }

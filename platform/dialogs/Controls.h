@@ -18,9 +18,6 @@
 #ifndef WM_SIZE
 #define WM_SIZE 0x0005
 #endif
-#ifndef WM_SETREDRAW
-#define WM_SETREDRAW 0x000B
-#endif
 #ifndef WM_SETTEXT
 #define WM_SETTEXT 0x000C
 #endif

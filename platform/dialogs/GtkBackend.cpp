@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/dialogs/Backend.h"
 #include "platform/dialogs/Dialogs.h"
@@ -240,14 +241,15 @@ void ChildView::WindowChanged()
 
 class TreeView : public ChildView {
 public:
-    enum { kImage, kSelectedImage, kText, kHandle, kColumns };
+    // A row holds its item's handle only; its picture and text come from the control's item
+    // as the row is drawn.
+    enum { kHandle, kColumns };
 
     TreeView(HWND hwnd, TopView& top)
         : ChildView(hwnd, top, gtk_scrolled_window_new(nullptr, nullptr), gtk_tree_view_new())
     {
-        m_store = gtk_tree_store_new(kColumns, GDK_TYPE_PIXBUF, GDK_TYPE_PIXBUF, G_TYPE_STRING, G_TYPE_POINTER);
+        m_store = NewStore();
         GtkTreeView* view = GTK_TREE_VIEW(m_inner);
-        gtk_tree_view_set_model(view, GTK_TREE_MODEL(m_store));
         gtk_tree_view_set_headers_visible(view, FALSE);
         gtk_tree_view_set_enable_search(view, FALSE);
         const DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
@@ -259,7 +261,7 @@ public:
         gtk_tree_view_column_set_cell_data_func(column, picture, PictureOf, this, nullptr);
         GtkCellRenderer* text = gtk_cell_renderer_text_new();
         gtk_tree_view_column_pack_start(column, text, TRUE);
-        gtk_tree_view_column_add_attribute(column, text, "text", kText);
+        gtk_tree_view_column_set_cell_data_func(column, text, TextOf, this, nullptr);
         gtk_tree_view_append_column(view, column);
         gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(m_outer), GTK_SHADOW_IN);
         gtk_container_add(GTK_CONTAINER(m_outer), m_inner);
@@ -268,14 +270,11 @@ public:
         g_signal_connect(view, "row-activated", G_CALLBACK(OnActivated), this);
         g_signal_connect(gtk_tree_view_get_selection(view), "changed", G_CALLBACK(OnSelection), this);
         ImageListChanged();
-        // The items that are there already.
-        if (TreeData* data = DataAs<TreeData>(hwnd, Kind::TreeView)) {
-            ++m_syncing;
-            for (TreeItem* root : data->roots)
-                AddTree(root);
-            --m_syncing;
-            TreeSelectionChanged();
-        }
+        // The items that are there already go in as the view is attached.
+        TreeData* data = DataAs<TreeData>(hwnd, Kind::TreeView);
+        m_stale = data && !data->roots.empty();
+        if (!data || data->redraw)
+            Attach();
         FontChanged();
     }
 
@@ -299,6 +298,10 @@ public:
 
     void ItemInserted(TreeItem* item) override
     {
+        if (!m_attached) {
+            m_stale = true;
+            return;
+        }
         ++m_syncing;
         GtkTreeIter iter;
         GtkTreeIter* parent = item->parent ? Iter(item->parent) : nullptr;
@@ -316,6 +319,10 @@ public:
 
     void ItemDeleting(TreeItem* item) override
     {
+        if (!m_attached) {
+            m_stale = true;
+            return;
+        }
         auto found = m_iters.find(item->handle);
         if (found == m_iters.end())
             return;
@@ -328,14 +335,19 @@ public:
 
     void ItemChanged(TreeItem* item) override
     {
-        if (GtkTreeIter* iter = Iter(item))
-            Fill(item, *iter);
+        // The row reads its item when drawn; the view measures it again.
+        GtkTreeIter* iter = m_attached ? Iter(item) : nullptr;
+        if (!iter)
+            return;
+        GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(m_store), iter);
+        gtk_tree_model_row_changed(GTK_TREE_MODEL(m_store), path, iter);
+        gtk_tree_path_free(path);
     }
 
     void ItemExpanded(TreeItem* item) override
     {
         GtkTreeIter* iter = Iter(item);
-        if (!iter)
+        if (!iter || !m_attached)
             return;
         GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(m_store), iter);
         ++m_syncing;
@@ -370,12 +382,15 @@ public:
                     m_pictures.push_back(PixbufOfBgra(bgra, w, h));
             }
         }
-        // The rows show the new list's pictures.
-        if (data)
-            for (auto& [handle, iter] : m_iters)
-                if (TreeItem* item = data->Item(handle))
-                    gtk_tree_store_set(m_store, &iter, kImage, Picture(item->image), kSelectedImage,
-                                       Picture(item->selectedImage), -1);
+        // The rows show the new list's pictures at their height: the view measures them again
+        // once it gets its store back.
+        if (m_attached) {
+            ++m_syncing;
+            gtk_tree_view_set_model(GTK_TREE_VIEW(m_inner), nullptr);
+            m_attached = false;
+            --m_syncing;
+            Attach();
+        }
         gtk_tree_view_columns_autosize(GTK_TREE_VIEW(m_inner));
         gtk_widget_queue_resize(m_inner);
         gtk_widget_queue_draw(m_inner);
@@ -384,7 +399,7 @@ public:
     void TreeSelectionChanged() override
     {
         TreeData* data = DataAs<TreeData>(m_hwnd, Kind::TreeView);
-        if (!data)
+        if (!data || !m_attached)
             return;
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(m_inner));
         ++m_syncing;
@@ -396,22 +411,81 @@ public:
         gtk_widget_queue_draw(m_inner);
     }
 
+    // A view with its store attached redoes its rows and layout at every insertion, and a
+    // store finds a row's path by walking its siblings; so while drawing is off the view
+    // drops its store, and takes a new one filled at once when drawing is back on.
+    void RedrawChanged() override
+    {
+        TreeData* data = DataAs<TreeData>(m_hwnd, Kind::TreeView);
+        if (!data || data->redraw == m_attached)
+            return;
+        if (data->redraw) {
+            Attach();
+            return;
+        }
+        ++m_syncing;
+        gtk_tree_view_set_model(GTK_TREE_VIEW(m_inner), nullptr);
+        m_attached = false;
+        --m_syncing;
+    }
+
 private:
+    // Gives the view its store back with the control's expanded rows and selection.
+    void Attach()
+    {
+        ++m_syncing;
+        if (m_stale)
+            Refill();
+        gtk_tree_view_set_model(GTK_TREE_VIEW(m_inner), GTK_TREE_MODEL(m_store));
+        m_attached = true;
+        if (TreeData* data = DataAs<TreeData>(m_hwnd, Kind::TreeView))
+            for (TreeItem* root : data->roots)
+                if ((root->state & TVIS_EXPANDED) && Iter(root)) {
+                    GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(m_store), Iter(root));
+                    gtk_tree_view_expand_row(GTK_TREE_VIEW(m_inner), path, FALSE);
+                    gtk_tree_path_free(path);
+                    RestoreChildren(root);
+                }
+        --m_syncing;
+        TreeSelectionChanged();
+    }
+
+    static GtkTreeStore* NewStore()
+    {
+        return gtk_tree_store_new(kColumns, G_TYPE_POINTER);
+    }
+
+    // A new store with the control's items. Each row goes in first among its parent's rows,
+    // the last sibling first and depth first, so every row and its parents stand first while
+    // the store finds the path it announces.
+    void Refill()
+    {
+        g_object_unref(m_store);
+        m_store = NewStore();
+        m_iters.clear();
+        m_stale = false;
+        if (TreeData* data = DataAs<TreeData>(m_hwnd, Kind::TreeView))
+            RefillRows(data->roots, nullptr);
+    }
+
+    void RefillRows(const std::vector<TreeItem*>& items, GtkTreeIter* parent)
+    {
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            TreeItem* item = *it;
+            GtkTreeIter iter;
+            gtk_tree_store_insert_with_values(m_store, &iter, parent, 0, kHandle, static_cast<gpointer>(item->handle),
+                                              -1);
+            m_iters[item->handle] = iter;
+            RefillRows(item->children, &iter);
+        }
+    }
+
     GtkTreeIter* Iter(TreeItem* item)
     {
         if (!item)
             return nullptr;
         auto found = m_iters.find(item->handle);
         return found == m_iters.end() ? nullptr : &found->second;
-    }
-
-    void AddTree(TreeItem* item)
-    {
-        ItemInserted(item);
-        for (TreeItem* child : item->children)
-            AddTree(child);
-        if (item->state & TVIS_EXPANDED)
-            ItemExpanded(item);
     }
 
     void RestoreChildren(TreeItem* item)
@@ -427,8 +501,15 @@ private:
 
     void Fill(TreeItem* item, GtkTreeIter& iter)
     {
-        gtk_tree_store_set(m_store, &iter, kImage, Picture(item->image), kSelectedImage, Picture(item->selectedImage),
-                           kText, Utf8(item->text).c_str(), kHandle, static_cast<gpointer>(item->handle), -1);
+        gtk_tree_store_set(m_store, &iter, kHandle, static_cast<gpointer>(item->handle), -1);
+    }
+
+    TreeItem* ItemAt(GtkTreeModel* model, GtkTreeIter* iter)
+    {
+        gpointer handle = nullptr;
+        gtk_tree_model_get(model, iter, kHandle, &handle, -1);
+        TreeData* data = DataAs<TreeData>(m_hwnd, Kind::TreeView);
+        return data ? data->Item(static_cast<HTREEITEM>(handle)) : nullptr;
     }
 
     GdkPixbuf* Picture(int index) const
@@ -449,11 +530,17 @@ private:
         auto* view = static_cast<TreeView*>(self);
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view->m_inner));
         GdkPixbuf* picture = nullptr;
-        gtk_tree_model_get(model, iter, gtk_tree_selection_iter_is_selected(selection, iter) ? kSelectedImage : kImage,
-                           &picture, -1);
+        if (TreeItem* item = view->ItemAt(model, iter))
+            picture = view->Picture(gtk_tree_selection_iter_is_selected(selection, iter) ? item->selectedImage
+                                                                                          : item->image);
         g_object_set(cell, "pixbuf", picture, nullptr);
-        if (picture)
-            g_object_unref(picture);
+    }
+
+    static void TextOf(GtkTreeViewColumn*, GtkCellRenderer* cell, GtkTreeModel* model, GtkTreeIter* iter,
+                       gpointer self)
+    {
+        TreeItem* item = static_cast<TreeView*>(self)->ItemAt(model, iter);
+        g_object_set(cell, "text", item ? Utf8(item->text).c_str() : "", nullptr);
     }
 
     static gboolean OnTestExpand(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer self)
@@ -495,7 +582,9 @@ private:
     }
 
     GtkTreeStore* m_store;
-    std::map<HTREEITEM, GtkTreeIter> m_iters;
+    bool m_attached = false;  // the view shows m_store
+    bool m_stale = false;     // the control's items changed while the view had no store
+    std::unordered_map<HTREEITEM, GtkTreeIter> m_iters;
     std::vector<GdkPixbuf*> m_pictures;
 };
 
@@ -626,13 +715,18 @@ public:
         m_font.Apply(FontOf(hwnd));
         // Only the control's width counts, not the entry's wish for room.
         if (GtkWidget* entry = gtk_bin_get_child(GTK_BIN(m_inner)))
-            if (GTK_IS_ENTRY(entry))
+            if (GTK_IS_ENTRY(entry)) {
                 gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
+                // The wheel over the field moves through the items, as the combo box does.
+                gtk_widget_add_events(entry, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+            }
         gtk_widget_set_hexpand(m_inner, FALSE);
+        // Without a window of its own the layer draws over the control and never takes its
+        // input: a window with an empty input shape still kept the clicks from the control.
         m_layer = gtk_drawing_area_new();
+        gtk_widget_set_has_window(m_layer, FALSE);
         gtk_fixed_put(GTK_FIXED(top.Fixed()), m_layer, 0, 0);
         g_signal_connect(m_layer, "draw", G_CALLBACK(OnDrawLayer), this);
-        g_signal_connect(m_layer, "realize", G_CALLBACK(OnRealizeLayer), this);
         g_signal_connect(m_inner, "changed", G_CALLBACK(OnChanged), this);
         g_signal_connect(m_inner, "notify::popup-shown", G_CALLBACK(OnPopup), this);
         ItemsChanged();
@@ -708,14 +802,6 @@ public:
     void PixelsChanged(const RECT&) override { gtk_widget_queue_draw(m_layer); }
 
 private:
-    static void OnRealizeLayer(GtkWidget* widget, gpointer)
-    {
-        // The layer shows frames only: clicks go to the control beneath.
-        cairo_region_t* none = cairo_region_create();
-        gdk_window_input_shape_combine_region(gtk_widget_get_window(widget), none, 0, 0);
-        cairo_region_destroy(none);
-    }
-
     static gboolean OnDrawLayer(GtkWidget*, cairo_t* cr, gpointer self)
     {
         auto* view = static_cast<ComboView*>(self);

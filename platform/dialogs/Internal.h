@@ -47,6 +47,8 @@ public:
     virtual void ItemExpanded(TreeItem*) {}
     virtual void ImageListChanged() {}
     virtual void TreeSelectionChanged() {}
+    // WM_SETREDRAW turned the control's drawing off or back on (TreeData::redraw).
+    virtual void RedrawChanged() {}
     // Edit controls: text selection or the read-only state.
     virtual void EditStateChanged() {}
     // Top-level windows: the user pressed on a sizing border (hit-test code) at a desktop
@@ -122,6 +124,7 @@ struct TreeData : ControlData {
     HTREEITEM selected = nullptr;
     uintptr_t nextHandle = 1;
     int scrollTop = 0;  // first visible row
+    bool redraw = true;  // off (WM_SETREDRAW) while the program fills the tree in bulk
 
     TreeItem* Item(HTREEITEM handle) const
     {

@@ -416,6 +416,16 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_GETFONT:
         return LRESULT(data->font);
+    case WM_SETREDRAW: {
+        const bool redraw = wParam != 0;
+        if (redraw == data->redraw)
+            return 0;
+        data->redraw = redraw;
+        Tell(hwnd, [](View& v) { v.RedrawChanged(); });
+        if (redraw)
+            Repaint(hwnd);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/mfc/Object.h"
+#include "platform/ui/MessageBox.h"
 
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
@@ -12,6 +13,12 @@ public:
     ~CException() override = default;
 
     void Delete();
+
+    // The exception's message into the buffer (cut to its size); FALSE when it has none.
+    virtual BOOL GetErrorMessage(char* buffer, UINT size, UINT* helpContext = nullptr) const;
+    // Shows the message (or a general one) in the application's message box of that type
+    // and gives the box's result.
+    virtual int ReportError(UINT type = MB_OK, UINT messageId = 0) const;
 
     BOOL m_bAutoDelete;
 };

@@ -1,6 +1,7 @@
 #include "platform/mfc/File.h"
 
 #include <cerrno>
+#include <cstdio>
 
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -94,6 +95,39 @@ int CFileException::ErrnoToException(int errorNumber)
     default:
         return generic;
     }
+}
+
+BOOL CFileException::GetErrorMessage(char* buffer, UINT size, UINT* helpContext) const
+{
+    if (helpContext)
+        *helpContext = 0;
+    if (!buffer || size == 0)
+        return FALSE;
+    static const char* const kCauses[] = {
+        "No error occurred with %s.",
+        "An unexpected error occurred with %s.",
+        "%s was not found.",
+        "%s contains an incorrect path.",
+        "%s could not be opened: too many files are open.",
+        "Access to %s was denied.",
+        "%s is not a valid file.",
+        "%s could not be removed: it is the current folder.",
+        "%s could not be created: the folder is full.",
+        "Seeking in %s failed.",
+        "A hardware error occurred while accessing %s.",
+        "%s is in use by another program.",
+        "A locked part of %s was accessed.",
+        "The disk is full while accessing %s.",
+        "The end of %s was passed.",
+    };
+    const int count = int(sizeof(kCauses) / sizeof(kCauses[0]));
+    const char* form = m_cause >= 0 && m_cause < count ? kCauses[m_cause] : kCauses[generic];
+    const char* name = m_strFileName.IsEmpty() ? "an unnamed file" : static_cast<LPCSTR>(m_strFileName);
+    std::snprintf(buffer, size, form, name);
+    // The sentence starts with a capital even when it starts with the name.
+    if (m_strFileName.IsEmpty() && buffer[0] >= 'a' && buffer[0] <= 'z')
+        buffer[0] = char(buffer[0] - 'a' + 'A');
+    return TRUE;
 }
 
 void CFileException::ThrowOsError(LONG osError, LPCSTR fileName)
@@ -323,6 +357,28 @@ void CFile::Rename(LPCSTR oldName, LPCSTR newName)
 void CFile::Remove(LPCSTR fileName)
 {
     if (!DeleteFileA(fileName))
+        CFileException::ThrowOsError(LONG(GetLastError()), fileName);
+}
+
+BOOL CFile::GetStatus(LPCSTR fileName, CFileStatus& status)
+{
+    const DWORD attributes = GetFileAttributesA(fileName);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    status.m_attribute = BYTE(attributes & 0xFF);
+    status.m_size = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(fileName, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        FindClose(find);
+        status.m_size = (ULONGLONG(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    }
+    return TRUE;
+}
+
+void CFile::SetStatus(LPCSTR fileName, const CFileStatus& status)
+{
+    if (!SetFileAttributesA(fileName, status.m_attribute))
         CFileException::ThrowOsError(LONG(GetLastError()), fileName);
 }
 

@@ -38,6 +38,9 @@ public:
     static int ErrnoToException(int errorNumber);
     [[noreturn]] static void ThrowOsError(LONG osError, LPCSTR fileName = nullptr);
 
+    // What went wrong with which file, in a sentence for the user.
+    BOOL GetErrorMessage(char* buffer, UINT size, UINT* helpContext = nullptr) const override;
+
     int m_cause;
     LONG m_lOsError;
     CString m_strFileName;
@@ -45,9 +48,17 @@ public:
 
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCSTR fileName = nullptr);
 
+// What GetStatus reads of a file: its length and its attribute bits (CFile::Attribute).
+struct CFileStatus {
+    ULONGLONG m_size = 0;
+    BYTE m_attribute = 0;
+};
+
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:
+    enum Attribute { normal = 0x00, readOnly = 0x01, hidden = 0x02, system = 0x04, directory = 0x10, archive = 0x20 };
+
     enum OpenFlags {
         modeRead = 0x0000,
         modeWrite = 0x0001,
@@ -102,6 +113,10 @@ public:
 
     static void Rename(LPCSTR oldName, LPCSTR newName);
     static void Remove(LPCSTR fileName);
+    // FALSE when the file cannot be reached. SetStatus writes the attribute bits only and
+    // throws CFileException when they cannot be set.
+    static BOOL GetStatus(LPCSTR fileName, CFileStatus& status);
+    static void SetStatus(LPCSTR fileName, const CFileStatus& status);
 
     HANDLE m_hFile;
     BOOL m_bCloseOnDelete;

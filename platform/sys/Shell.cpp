@@ -67,6 +67,18 @@ std::string DataHome()
     return IsAbsolute(data) ? std::string(data) : HomeFolder() + "/.local/share";
 }
 
+// True when this user may make the folder, or write in it when it is there: its nearest
+// existing folder takes new entries.
+bool MayWriteBelow(std::string folder)
+{
+    struct stat info;
+    while (!folder.empty() && stat(folder.c_str(), &info) != 0) {
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos || slash == 0 ? std::string("/") : folder.substr(0, slash);
+    }
+    return !folder.empty() && S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string FirstDataDir()
 {
     const char* dirs = getenv("XDG_DATA_DIRS");
@@ -330,7 +342,13 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list)
     std::string host;
     switch (folder) {
     case CSIDL_PROGRAMS: host = DataHome() + "/applications"; break;
-    case CSIDL_COMMON_PROGRAMS: host = WithoutSlash(FirstDataDir()) + "/applications"; break;
+    case CSIDL_COMMON_PROGRAMS:
+        host = WithoutSlash(FirstDataDir()) + "/applications";
+        // Without the right to write the menu of all users, the user's own menu holds the
+        // entries: an installation without administrator rights still gets them.
+        if (!MayWriteBelow(host))
+            host = DataHome() + "/applications";
+        break;
     case CSIDL_DESKTOPDIRECTORY:
     case CSIDL_DESKTOP: host = DesktopFolder(); break;
     default: return E_FAIL;

@@ -143,6 +143,9 @@ struct InputEvent {
     bool repeat = false;
     bool alt = false;   // Alt held (a system key)
     BYTE character = 0;
+    unsigned long long serial = 0;  // finds the event again after the lock was let go
+    bool hitKnown = false;          // the window under the pointer was found: 'hit'
+    HWND hit = nullptr;
 };
 
 struct State {
@@ -156,6 +159,7 @@ struct State {
     Window* focus = nullptr;
     Window* active = nullptr;
     std::deque<InputEvent> input;
+    unsigned long long nextInputSerial = 1;
     int modalBoxes = 0;  // message boxes open: input is dropped
     POINT cursorPos{};
     BYTE keyDown[256] = {};
@@ -196,7 +200,9 @@ bool IsOwnThread(const Window* window);
 POINT ClientOrigin(const Window* window);  // desktop coordinates of the client's (0, 0)
 RECT ScreenRect(const Window* window);
 Window* TopLevelOf(Window* window);
-Window* HitTest(POINT point);
+// The window that takes the pointer at 'point'; asks this thread's windows WM_NCHITTEST,
+// with the lock released meanwhile.
+Window* HitTest(POINT point, Guard& lock);
 bool IsInSubtree(const Window* window, const Window* root);
 // Paint retrieval: the first window of the queue's thread (matching the filter) that needs
 // WM_PAINT, parents before children.

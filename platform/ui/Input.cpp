@@ -108,10 +108,12 @@ void Push(const InputEvent& event)
     // While a message box is open the user answers the box: the windows get nothing.
     if (s.modalBoxes > 0)
         return;
+    InputEvent numbered = event;
+    numbered.serial = s.nextInputSerial++;
     if (event.kind == InputEvent::MouseMove && !s.input.empty() && s.input.back().kind == InputEvent::MouseMove)
-        s.input.back() = event;
+        s.input.back() = numbered;
     else
-        s.input.push_back(event);
+        s.input.push_back(numbered);
     WakeAll();
 }
 
@@ -125,13 +127,37 @@ Window* KeyboardTarget()
     return nullptr;
 }
 
+bool IsMouse(const InputEvent& event)
+{
+    return event.kind == InputEvent::MouseMove || event.kind == InputEvent::MouseButton;
+}
+
+// Finds the window under the pointer of input[index] once, asking the windows on the way
+// (with the lock let go). Returns where the event is now, or the input's size when it went.
+size_t ResolveHit(size_t index, Guard& lock)
+{
+    auto& input = S().input;
+    if (!IsMouse(input[index]) || S().capture || input[index].hitKnown)
+        return index;
+    const unsigned long long serial = input[index].serial;
+    Window* hit = HitTest(input[index].point, lock);
+    const HWND handle = hit ? hit->handle : nullptr;
+    for (size_t i = 0; i < input.size(); ++i)
+        if (input[i].serial == serial) {
+            input[i].hitKnown = true;
+            input[i].hit = handle;
+            return i;
+        }
+    return input.size();
+}
+
 // The message an input event makes now, and the window it goes to (null: nobody takes it).
 Window* Build(const InputEvent& event, const Queue& queue, MSG* message)
 {
     State& s = S();
     *message = MSG{nullptr, 0, 0, 0, event.time, event.point};
-    if (event.kind == InputEvent::MouseMove || event.kind == InputEvent::MouseButton) {
-        Window* target = s.capture ? s.capture : HitTest(event.point);
+    if (IsMouse(event)) {
+        Window* target = s.capture ? s.capture : Find(event.hit);
         if (!target)
             return nullptr;
         const POINT origin = ClientOrigin(target);
@@ -200,6 +226,12 @@ bool TakeInput(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first,
 {
     auto& input = S().input;
     for (size_t i = 0; i < input.size();) {
+        const size_t at = ResolveHit(i, lock);
+        if (at == input.size()) {
+            i = 0;  // it went while the windows were asked: look again from the start
+            continue;
+        }
+        i = at;
         MSG built;
         Window* target = Build(input[i], queue, &built);
         if (!target) {
@@ -214,7 +246,7 @@ bool TakeInput(Queue& queue, Guard& lock, MSG* message, HWND filter, UINT first,
         *message = built;
         if (!remove)
             return true;
-        const bool mouse = input[i].kind == InputEvent::MouseMove || input[i].kind == InputEvent::MouseButton;
+        const bool mouse = IsMouse(input[i]);
         input.erase(input.begin() + std::ptrdiff_t(i));
         const UINT m = built.message;
         if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) {

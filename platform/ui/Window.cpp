@@ -494,19 +494,60 @@ Window* FindOrFail(HWND hwnd)
     return window;
 }
 
-Window* Descend(Window* window, POINT point)
+// Asks a window of this thread whether the point falls through it. Windows of other threads
+// are not asked: they might not be reading their messages, and input must not wait for them.
+bool LooksThrough(const WindowRef& window, POINT point, Guard& lock)
 {
-    for (Window* child : window->children) {
-        if ((child->style & WS_VISIBLE) && !(child->style & WS_DISABLED)) {
-            RECT r = ScreenRect(child);
-            if (PtInRect(&r, point))
-                return Descend(child, point);
-        }
+    if (!IsOwnThread(window.get()))
+        return false;
+    lock.unlock();
+    const LRESULT hit = Send(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(point.x), WORD(point.y)));
+    lock.lock();
+    return hit == HTTRANSPARENT;
+}
+
+// The windows of 'windows' under the point that may take it, top first.
+std::vector<WindowRef> Candidates(const std::vector<Window*>& windows, POINT point, bool children)
+{
+    std::vector<WindowRef> out;
+    for (Window* w : windows) {
+        if (!(w->style & WS_VISIBLE) || (children && (w->style & WS_DISABLED)))
+            continue;
+        const RECT r = ScreenRect(w);
+        if (PtInRect(&r, point))
+            out.push_back(w->shared_from_this());
     }
-    return window;
+    return out;
+}
+
+// Children first, top first; a window that answers HTTRANSPARENT (a group box, a plain
+// static) lets the point through to the siblings beneath it.
+Window* HitIn(const WindowRef& window, POINT point, Guard& lock)
+{
+    for (const WindowRef& child : Candidates(window->children, point, true))
+        if (!child->dead)
+            if (Window* hit = HitIn(child, point, lock))
+                return hit;
+    if (window->dead || LooksThrough(window, point, lock) || window->dead)
+        return nullptr;
+    return window.get();
 }
 
 }  // namespace
+
+Window* HitTest(POINT point, Guard& lock)
+{
+    for (const WindowRef& top : Candidates(S().topLevels, point, false)) {
+        if (top->dead)
+            continue;
+        // A disabled top-level window takes the input and drops it.
+        if (top->style & WS_DISABLED)
+            return nullptr;
+        if (Window* hit = HitIn(top, point, lock))
+            return hit;
+    }
+    return nullptr;
+}
 
 Window* Find(HWND handle)
 {
@@ -564,22 +605,6 @@ bool IsInSubtree(const Window* window, const Window* root)
         if (w == root)
             return true;
     return false;
-}
-
-Window* HitTest(POINT point)
-{
-    for (Window* top : S().topLevels) {
-        if (!(top->style & WS_VISIBLE))
-            continue;
-        RECT r = ScreenRect(top);
-        if (!PtInRect(&r, point))
-            continue;
-        // A disabled top-level window takes the input and drops it.
-        if (top->style & WS_DISABLED)
-            return nullptr;
-        return Descend(top, point);
-    }
-    return nullptr;
 }
 
 static Window* FindPaintIn(Window* window, const Queue& queue, HWND filter)
@@ -1352,7 +1377,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
 HWND WindowFromPoint(POINT point)
 {
     Guard lock(Mutex());
-    Window* window = HitTest(point);
+    Window* window = HitTest(point, lock);
     return window ? window->handle : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
+
 namespace {
 
 // 0x80..0x9F of Windows-1252; 0 marks the five undefined bytes.
@@ -76,6 +78,9 @@ std::u32string Cp1252ToUnicode(const std::string& text)
 
 std::string Cp1252ToUtf8(const std::string& text)
 {
+    // Plain ASCII reads the same in both.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return text;
     std::string out;
     out.reserve(text.size());
     for (char32_t c : Cp1252ToUnicode(text))

@@ -278,9 +278,12 @@ bool ReplaceFileAtomically(const std::string& hostPath, const std::string& conte
 
     int fd = -1;
     std::string temp;
+    // The staging file is made with the file's own mode: the content is never more open
+    // while it is written than it will be afterwards.
+    const mode_t mode = hadOld ? mode_t(old.st_mode & 0777) : mode_t(0666);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder + "/." + name + "." + RandomHex(12) + ".tmp";
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0 && errno != EEXIST) {
             error = ErrorForPath(errno, temp);
             return false;
@@ -506,6 +509,33 @@ BOOL WinReplaceFileContent(LPCSTR path, LPCVOID data, DWORD size)
     if (!ReplaceFileAtomically(host, std::string(static_cast<const char*>(data), size), error))
         return Fail(error);
     return TRUE;
+}
+
+BOOL WinCreatePrivateFolder(LPCSTR parent, LPCSTR prefix, LPSTR made, DWORD size)
+{
+    if (!parent || !made || size == 0)
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string win = parent;
+    if (!win.empty() && win.back() != '\\' && win.back() != '/')
+        win += '\\';
+    const std::string host = HostPathFromWin(win.c_str());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = std::string(prefix ? prefix : "") + RandomHex(12);
+        const std::string folder = (host.empty() || host.back() == '/' ? host : host + "/") + name;
+        if (mkdir(folder.c_str(), 0700) == 0) {
+            NoteFolderChange();
+            const std::string result = win + name + "\\";
+            if (result.size() + 1 > size) {
+                rmdir(folder.c_str());
+                return Fail(ERROR_INSUFFICIENT_BUFFER);
+            }
+            std::memcpy(made, result.c_str(), result.size() + 1);
+            return TRUE;
+        }
+        if (errno != EEXIST)
+            return Fail(ErrorForPath(errno, folder));
+    }
+    return Fail(ERROR_FILE_EXISTS);
 }
 
 namespace {
@@ -1007,7 +1037,17 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
         int rank;
     };
     std::vector<CMatch> matches;
+    // A plain name matches only names of its length: the others need no conversion (in a
+    // folder of thousands, as a copy fills it, that is most of the time spent here).
+    const bool plainName = namePattern.find_first_of("*?") == std::string::npos && namePattern.back() != '.';
     while (struct dirent* entry = readdir(dir)) {
+        if (plainName) {
+            const char* name = entry->d_name;
+            const size_t length = strlen(name);
+            const bool ascii = std::all_of(name, name + length, [](char c) { return (c & 0x80) == 0; });
+            if (length < namePattern.size() || (ascii && length != namePattern.size()))
+                continue;
+        }
         std::string host = entry->d_name;
         bool dots = host == "." || host == "..";
         if (dots && root)

@@ -149,6 +149,11 @@ UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR tempFileN
 // writing would be. FALSE with the last error set on failure.
 BOOL WinReplaceFileContent(LPCSTR path, LPCVOID data, DWORD size);
 
+// Makes a folder "<prefix><random>" in 'parent' that only this user can enter, with a
+// name nobody can foresee; its Windows-form path with a trailing backslash in 'made'
+// ('size' bytes). FALSE with the last error set on failure.
+BOOL WinCreatePrivateFolder(LPCSTR parent, LPCSTR prefix, LPSTR made, DWORD size);
+
 // C streams on Windows-form paths. A 't' in the mode (or no 'b') is text mode:
 // "\n" is written as CR LF and CR is dropped before LF on reading.
 FILE* WinFopen(const char* path, const char* mode);

@@ -129,6 +129,29 @@ struct CFolderNames {
     std::unordered_map<std::string, std::string> byFolded;
 };
 
+bool IsDotEntry(const char* name)
+{
+    return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+// A listed name as the program would spell it, folded; false when the code page cannot
+// spell it (then it cannot be the name the program means). Plain ASCII is spelt the same
+// in both.
+bool FoldedWinName(const char* name, std::string& folded)
+{
+    const bool ascii = std::all_of(name, name + strlen(name), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        folded = name;
+    } else {
+        folded = Utf8ToCp1252(name);
+        if (Cp1252ToUtf8(folded) != name)
+            return false;
+    }
+    for (char& c : folded)
+        c = char(Cp1252ToLower(static_cast<unsigned char>(c)));
+    return true;
+}
+
 // Null when the folder cannot be listed.
 std::unique_ptr<CFolderNames> ReadFolderNames(const std::string& folder)
 {
@@ -136,23 +159,44 @@ std::unique_ptr<CFolderNames> ReadFolderNames(const std::string& folder)
     if (!dir)
         return nullptr;
     std::unique_ptr<CFolderNames> listing(new CFolderNames);
+    std::string folded;
     while (struct dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
-        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+        if (IsDotEntry(name))
             continue;
         listing->names.insert(name);
-        // Plain ASCII is spelt the same in both; other names go through the code page, and
-        // one that it cannot spell cannot be the one the program means.
-        const bool ascii = std::all_of(name, name + strlen(name), [](char c) { return (c & 0x80) == 0; });
-        std::string asWin = ascii ? std::string(name) : Utf8ToCp1252(name);
-        if (!ascii && Cp1252ToUtf8(asWin) != name)
+        if (!FoldedWinName(name, folded))
             continue;
-        auto inserted = listing->byFolded.emplace(FoldCase(asWin), name);
+        auto inserted = listing->byFolded.emplace(folded, name);
         if (!inserted.second && strcmp(name, inserted.first->second.c_str()) < 0)
             inserted.first->second = name;
     }
     closedir(dir);
     return listing;
+}
+
+// The same answer as MatchIn over ReadFolderNames, in one pass that keeps nothing: a lookup
+// outside a scope (a file about to be made in a folder of thousands) costs no copy of the
+// listing.
+std::string ScanFolderFor(const std::string& folder, const std::string& winName)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return std::string();
+    const std::string wanted = FoldCase(winName);
+    std::string found, folded;
+    while (struct dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        // UTF-8 is never shorter than the code page's spelling, and ASCII as long.
+        const size_t length = strlen(name);
+        if (IsDotEntry(name) || length < wanted.size() ||
+            (length != wanted.size() && std::all_of(name, name + length, [](char c) { return (c & 0x80) == 0; })))
+            continue;
+        if (FoldedWinName(name, folded) && folded == wanted && (found.empty() || strcmp(name, found.c_str()) < 0))
+            found = name;
+    }
+    closedir(dir);
+    return found;
 }
 
 std::string MatchIn(const CFolderNames* listing, const std::string& hostName, const std::string& winName)
@@ -219,12 +263,12 @@ std::string FindOnDisk(const std::string& folder, const std::string& winName)
             memo->answers.emplace(key, hostName);
         return hostName;
     }
+    if (!memo)
+        return ScanFolderFor(where, winName);
     std::unique_ptr<CFolderNames> listing = ReadFolderNames(where);
     std::string name = MatchIn(listing.get(), hostName, winName);
-    if (memo) {
-        memo->answers.emplace(key, name);
-        memo->listings.emplace(where, std::move(listing));
-    }
+    memo->answers.emplace(key, name);
+    memo->listings.emplace(where, std::move(listing));
     return name;
 }
 
@@ -365,9 +409,32 @@ std::string HostPathFromWin(const char* winPath)
 
 std::string WinPathFromHost(const std::string& hostPath)
 {
-    std::string win = Utf8ToCp1252(hostPath);
+    // A path inside a drive's folder is on that drive (the deepest folder when drives
+    // nest), so that what a chooser gives back names the drive the rest of the program
+    // knows.
+    std::string host = hostPath;
+    char drive = 0;
+    size_t rootLength = 0;
+    if (!host.empty() && host[0] == '/') {
+        for (char letter = 'A'; letter < 'Z'; ++letter) {
+            const std::string root = GetDriveMapping(letter);
+            if (root.empty() || root[0] != '/' || root.size() <= rootLength)
+                continue;
+            const bool inside = root == "/" || (host.compare(0, root.size(), root) == 0 &&
+                                                (host.size() == root.size() || host[root.size()] == '/'));
+            if (inside) {
+                drive = letter;
+                rootLength = root.size();
+            }
+        }
+    }
+    if (drive) {
+        const std::string rest = rootLength == 1 ? host.substr(1) : host.substr(std::min(host.size(), rootLength + 1));
+        host = std::string(1, drive) + ":/" + rest;
+    }
+    std::string win = Utf8ToCp1252(host);
     std::replace(win.begin(), win.end(), '/', '\\');
-    // A full host path reads as a full path on Z:, so that it never looks like a
+    // Any other full host path reads as a full path on Z:, so that it never looks like a
     // root-relative name ("\Common\...") that code places under a content root.
     if (!win.empty() && win[0] == '\\')
         win = "Z:" + win;

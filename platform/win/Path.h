@@ -27,7 +27,8 @@ std::string GetDriveMapping(char letter);
 std::string HostPathFromWin(const char* winPath);
 inline std::string HostPathFromWin(const std::string& winPath) { return HostPathFromWin(winPath.c_str()); }
 
-// A host path to the Windows form the program works with.
+// A host path to the Windows form the program works with: on the drive whose folder holds
+// it (the deepest), else on Z:.
 std::string WinPathFromHost(const std::string& hostPath);
 
 // Lookups on a thread that has a scope open remember how each folder spells the names

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -397,5 +399,74 @@ BOOL TerminateProcess(HANDLE handle, UINT exitCode)
         process->m_terminateCode = exitCode;
     }
     kill(process->m_pid, SIGKILL);
+    return TRUE;
+}
+
+namespace {
+
+std::mutex g_controlLock;
+std::vector<PHANDLER_ROUTINE> g_controlHandlers;
+
+sigset_t ControlSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void WaitForControlSignals()
+{
+    const sigset_t set = ControlSignals();
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0)
+            continue;
+        const DWORD type = signal == SIGINT ? CTRL_C_EVENT : signal == SIGHUP ? CTRL_CLOSE_EVENT : CTRL_SHUTDOWN_EVENT;
+        std::vector<PHANDLER_ROUTINE> handlers;
+        {
+            std::lock_guard<std::mutex> lock(g_controlLock);
+            handlers.assign(g_controlHandlers.rbegin(), g_controlHandlers.rend());
+        }
+        bool taken = false;
+        for (PHANDLER_ROUTINE handler : handlers)
+            if ((taken = handler(type) != FALSE))
+                break;
+        if (!taken) {
+            // Nobody wants it: the process ends as the signal would have ended it.
+            ::signal(signal, SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+            raise(signal);
+        }
+    }
+}
+
+}  // namespace
+
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add)
+{
+    if (!handler)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(g_controlLock);
+    if (!add) {
+        auto found = std::find(g_controlHandlers.begin(), g_controlHandlers.end(), handler);
+        if (found == g_controlHandlers.end())
+            return FALSE;
+        g_controlHandlers.erase(found);
+        return TRUE;
+    }
+    static bool s_waiting = false;
+    if (!s_waiting) {
+        const sigset_t set = ControlSignals();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        std::thread(WaitForControlSignals).detach();
+        s_waiting = true;
+    }
+    g_controlHandlers.push_back(handler);
     return TRUE;
 }

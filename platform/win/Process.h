@@ -53,6 +53,18 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 UINT WinExec(LPCSTR commandLine, UINT show);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 
+// What asks the process to stop from outside: an interrupt from the terminal (SIGINT), the
+// terminal gone (SIGHUP), a kill or the end of the session (SIGTERM).
+#define CTRL_C_EVENT 0
+#define CTRL_CLOSE_EVENT 2
+#define CTRL_SHUTDOWN_EVENT 6
+typedef BOOL (*PHANDLER_ROUTINE)(DWORD controlType);
+// Adds or removes a handler. The handlers run on a thread of their own, the last added
+// first; one that returns TRUE takes the request, and when none does the process ends as the
+// signal ends it. The first one added holds the signals back from every thread started
+// after it: add it before the program starts threads.
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
+
 // Splits a command line by the Windows rules; exposed for tests and for callers that
 // build argument vectors themselves.
 #include <string>
