@@ -175,31 +175,12 @@ void CChangeCD::Ask(int disc)
     m_pStopButton->Activate();
     m_pStopButton->Draw();
 
-    CDirectDrawSurface* target = GetTargetSurface();
-    HDC dc = target ? target->GetDC() : nullptr;
-    if (dc) {
-        CRect box(118, 40, 480, 128);
-        CMedium::ScaleRect(&box);
-        box.OffsetRect(m_pPromptImage->GetPosition(true));
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextAlign(dc, 0);
-        CFont* font = CText::GetFont(1, 1, 0, 0, nullptr);
-        HGDIOBJ previous = font ? ::SelectObject(dc, font->m_hObject) : nullptr;
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        CString text;
-        text.Format("%s\n%s", static_cast<LPCSTR>(m_discText), static_cast<LPCSTR>(m_actionText));
-        std::vector<char> buffer(size_t(text.GetLength()) + 5, '\0');
-        std::memcpy(buffer.data(), static_cast<LPCSTR>(text), size_t(text.GetLength()));
-        const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_EXTERNALLEADING | DT_EDITCONTROL |
-                            DT_MODIFYSTRING;
-        CRect measured = box;
-        ::DrawTextA(dc, buffer.data(), -1, &measured, format | DT_CALCRECT);
-        measured.OffsetRect(box.CenterPoint() - measured.CenterPoint());
-        ::DrawTextA(dc, buffer.data(), -1, &measured, format);
-        if (previous)
-            ::SelectObject(dc, previous);
-        target->ReleaseDC(dc);
-    }
+    CRect box(118, 40, 480, 128);
+    CMedium::ScaleRect(&box);
+    box.OffsetRect(m_pPromptImage->GetPosition(true));
+    CString text;
+    text.Format("%s\n%s", static_cast<LPCSTR>(m_discText), static_cast<LPCSTR>(m_actionText));
+    DrawCentredText(GetTargetSurface(), text, box, 1, RGB(0, 0, 0));
     CDirectDraw::TransitionRect(8, 100, nullptr, 0, 0);
     CDirectDraw::SelectPrimary();
 

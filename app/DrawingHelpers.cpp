@@ -1,6 +1,11 @@
 #include "app/DrawingHelpers.h"
 
+#include <cstring>
+#include <vector>
+
 #include "app/services/DataPath.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Rect.h"
 #include "display/Blur.h"
 #include "display/DirectDraw.h"
 #include "display/ImageTransparentIndex.h"

@@ -157,8 +157,10 @@ BOOL ResolveGoBackTarget(const CString& target, int world, int currentPlace, Scr
         return ResolveHome(world, request);
     if (Is(target, "place")) {
         const CString place = GetPlaceName(currentPlace);
+        // Opened from the home screen itself (its menu, a game's letter key): "stop"
+        // must still lead somewhere, and home is where the child came from.
         if (place.IsEmpty())
-            return FALSE;
+            return ResolveHome(world, request);
         Set(request, "", SCREEN_PLACE, place, 0);
         return TRUE;
     }

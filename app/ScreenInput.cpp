@@ -188,26 +188,8 @@ void CScreen::ShowWordCard(CPoint point)
     CRect textArea(18, 172, 194, 244);
     CMedium::ScaleRect(&textArea);
     textArea.OffsetRect(place);
-    CFont* font = CText::GetFont(GetWordCardFontSize(screenWidth, GetCourseLevel()), 1, 0, 0, nullptr);
-    CDirectDrawSurface* target = GetTargetSurface();
-    HDC dc = target ? target->GetDC() : nullptr;
-    if (dc) {
-        HGDIOBJ previous = font ? ::SelectObject(dc, font->m_hObject) : nullptr;
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextAlign(dc, 0);
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_EXTERNALLEADING | DT_EDITCONTROL |
-                            DT_MODIFYSTRING;
-        std::vector<char> buffer(size_t(name.GetLength()) + 5, '\0');
-        std::memcpy(buffer.data(), static_cast<LPCSTR>(name), size_t(name.GetLength()));
-        CRect measured = textArea;
-        ::DrawTextA(dc, buffer.data(), -1, &measured, format | DT_CALCRECT);
-        measured.OffsetRect(textArea.CenterPoint() - measured.CenterPoint());
-        ::DrawTextA(dc, buffer.data(), -1, &measured, format);
-        if (previous)
-            ::SelectObject(dc, previous);
-        target->ReleaseDC(dc);
-    }
+    DrawCentredText(GetTargetSurface(), name, textArea, GetWordCardFontSize(screenWidth, GetCourseLevel()),
+                    RGB(0, 0, 0));
 
     PlaySpeech(g_vocabulary.GetSpeechPath(word), FALSE);
     WaitSinceLastTick(2000);

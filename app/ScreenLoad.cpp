@@ -1,4 +1,5 @@
 // Loading a screen from its description file, and freeing what the loaders made.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Screen.h"
@@ -39,6 +40,20 @@ int ReadNumber(CIniReader& ini, const CString& section, const char* key, int def
     return value;
 }
 
+// Positions and sizes of the design space: far beyond any screen they mean nothing more,
+// and scaling or adding them must not overflow.
+const int kDesignLimit = 4 * 1024;
+
+int ToDesign(int value)
+{
+    return std::clamp(value, -kDesignLimit, kDesignLimit);
+}
+
+int ReadDesignNumber(CIniReader& ini, const CString& section, const char* key, bool* present = nullptr)
+{
+    return ToDesign(ReadNumber(ini, section, key, 0, present));
+}
+
 // Rates, frames per row and periods divide: below 1 they count as 1.
 int AtLeastOne(int value)
 {
@@ -50,7 +65,11 @@ bool ReadFourNumbers(const CString& text, int* a, int* b, int* c, int* d)
 {
     if (text.IsEmpty())
         return false;
-    return std::sscanf(text, "%d %d %d %d", a, b, c, d) == 4;
+    if (std::sscanf(text, "%d %d %d %d", a, b, c, d) != 4)
+        return false;
+    for (int* value : {a, b, c, d})
+        *value = ToDesign(*value);
+    return true;
 }
 
 CString Numbered(const char* section, int n)
@@ -124,6 +143,14 @@ BOOL CScreen::LoadScreen()
 
     if (ok)
         ok = ok && Load();
+    // A kind that reads its layout from a folder is nothing without its file: the load
+    // fails, so that the screen the child came from stays instead of a dead one. The
+    // credits have no folder and no file.
+    if (ok && !m_directory.IsEmpty() && !ini.Exists()) {
+        TOVI_TRACE(1, "Screen %s has no description file %s", static_cast<LPCSTR>(m_name),
+                   static_cast<LPCSTR>(ini.GetPath()));
+        ok = FALSE;
+    }
     m_loaded = ok ? 1 : 0;
     return ok;
 }
@@ -192,8 +219,8 @@ BOOL CScreen::LoadImages(CIniReader& ini)
         const CString file = ReadText(ini, section, "FILE", &present);
         if (!present)
             break;
-        const int x = ReadNumber(ini, section, "X", 0);
-        const int y = ReadNumber(ini, section, "Y", 0);
+        const int x = ReadDesignNumber(ini, section, "X");
+        const int y = ReadDesignNumber(ini, section, "Y");
         AddImage(new CImage(file, x, y, 2, false, 1, 1, 1), 0);
     }
     return TRUE;
@@ -207,8 +234,8 @@ BOOL CScreen::LoadAnimations(CIniReader& ini)
         const CString file = ReadText(ini, section, "FILE", &present);
         if (!present)
             break;
-        const int x = ReadNumber(ini, section, "X", 0);
-        const int y = ReadNumber(ini, section, "Y", 0);
+        const int x = ReadDesignNumber(ini, section, "X");
+        const int y = ReadDesignNumber(ini, section, "Y");
         const int frames = ReadNumber(ini, section, "FRAMES", 1);
         const int framesPerRow = AtLeastOne(ReadNumber(ini, section, "FRAMESX", 1));
         const int rate = AtLeastOne(ReadNumber(ini, section, "RATE", 10));
@@ -268,15 +295,15 @@ BOOL CScreen::LoadButtons(CIniReader& ini)
         if (!present)
             break;
         const WORD id = WORD(n + 1);
-        const int x = ReadNumber(ini, section, "X", 0);
-        const int y = ReadNumber(ini, section, "Y", 0);
+        const int x = ReadDesignNumber(ini, section, "X");
+        const int y = ReadDesignNumber(ini, section, "Y");
         const CString down = ReadText(ini, section, "LEFTBUTTONDOWN");
         const CString up = ReadText(ini, section, "LEFTBUTTONUP");
         CImageButton* created = nullptr;
 
         if (type == "rectangle") {
-            const int width = ReadNumber(ini, section, "WIDTH", 0);
-            const int height = ReadNumber(ini, section, "HEIGHT", 0);
+            const int width = ReadDesignNumber(ini, section, "WIDTH");
+            const int height = ReadDesignNumber(ini, section, "HEIGHT");
             created = AddButton(new CImageButton(this, width, height, x, y, id));
         } else if (type == "image" || type == "animation") {
             const CString file = ReadText(ini, section, "FILE");
@@ -355,8 +382,8 @@ BOOL CScreen::LoadBackgroundAnimations(CIniReader& ini)
         bool hasFrames = false;
         bool hasScript = false;
         const CString file = ReadText(ini, section, "FILE", &hasFile);
-        const int x = ReadNumber(ini, section, "X", 0, &hasX);
-        const int y = ReadNumber(ini, section, "Y", 0, &hasY);
+        const int x = ReadDesignNumber(ini, section, "X", &hasX);
+        const int y = ReadDesignNumber(ini, section, "Y", &hasY);
         const int frames = ReadNumber(ini, section, "FRAMES", 0, &hasFrames);
         const int framesPerRow = AtLeastOne(ReadNumber(ini, section, "FRAMESX", 1));
         const int rate = AtLeastOne(ReadNumber(ini, section, "RATE", 10));

@@ -20,6 +20,14 @@ PFN_MAKESCREEN FindScreenClass(CString key);
 // Null when the key has no maker or the maker builds nothing.
 CScreen* MakeScreen(CString key, CScreen* owner, int kind, CString name, CString text);
 
+// The maker of a screen class built from (owner, kind, name), the fourth text unused.
+template <class T>
+CScreen* MakeScreenOf(CScreen* owner, int kind, CString name, CString text)
+{
+    (void)text;
+    return new T(owner, kind, name);
+}
+
 // What the framework asks of classes that are no plain screens.
 struct ScreenClassHooks {
     // The quit window over a world screen, created hidden; the screen deletes it.

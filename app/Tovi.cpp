@@ -275,7 +275,12 @@ BOOL CTovi::InitInstance()
 
     {
         CMixerSnapshot mixer;
-        m_mixerSaved = mixer.Save(GetMixerPath()) != FALSE;
+        // A readable snapshot still there was left by a run that never shut down: it holds
+        // the user's levels, the mixer now holds that run's. Keep it for the shut-down.
+        if (IsMixerSnapshot(GetMixerPath()))
+            m_mixerSaved = true;
+        else
+            m_mixerSaved = mixer.Save(GetMixerPath()) != FALSE;
         mixer.SetupRecordingLine();
         mixer.SetupPlaybackLine();
         if (m_recVolume != -1)

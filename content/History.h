@@ -152,6 +152,9 @@ public:
     // other child's file is in the way: the name made safe for a file name, then the
     // body, head and accessory numbers.
     static CString GetFileBaseName(const CChildProfile& child);
+    // The file name, without folder and extension, of the current child's file as it is
+    // or will be written ("~2" and so on when another child's file had the name first).
+    CString GetChildFileBase() const;
 
 private:
     // The record of a place and exercise of the course level, or null.

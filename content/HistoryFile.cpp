@@ -1,5 +1,6 @@
 // The child's progress file: the records of CHistory in a fixed little-endian layout
 // whose length follows from the course level and the length of the child's name.
+#include <algorithm>
 #include <cstring>
 
 #include "app/services/DataPath.h"
@@ -174,6 +175,15 @@ BOOL CHistory::FindChildFile(const CChildProfile& child, BOOL forWriting, CStrin
         return FALSE;
     name = !damaged.IsEmpty() ? damaged : unused;
     return !name.IsEmpty();
+}
+
+CString CHistory::GetChildFileBase() const
+{
+    CString name;
+    if (!FindChildFile(m_child, TRUE, name))
+        return GetFileBaseName(m_child);
+    const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
+    return slash < 0 ? name : name.Mid(slash + 1);
 }
 
 BOOL CHistory::Save()

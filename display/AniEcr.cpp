@@ -5,6 +5,7 @@
 
 #include "app/services/Trace.h"
 #include "display/ZStream.h"
+#include "img/LittleEndian.h"
 #include "img/PixelAccess.h"
 #include "img/Stream.h"
 
@@ -22,30 +23,6 @@ void ReadExact(CFile* file, void* buffer, UINT count)
 {
     if (file->Read(buffer, count) != count)
         ThrowGeneric();
-}
-
-DWORD GetDword(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-
-WORD GetWord(const BYTE* p)
-{
-    return WORD(p[0] | p[1] << 8);
-}
-
-void PutDword(BYTE* p, DWORD v)
-{
-    p[0] = BYTE(v);
-    p[1] = BYTE(v >> 8);
-    p[2] = BYTE(v >> 16);
-    p[3] = BYTE(v >> 24);
-}
-
-void PutWord(BYTE* p, WORD v)
-{
-    p[0] = BYTE(v);
-    p[1] = BYTE(v >> 8);
 }
 
 long long BytesPerLine(int width, int depth)

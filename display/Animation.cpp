@@ -1,5 +1,7 @@
 #include "display/Animation.h"
 
+#include <algorithm>
+
 #include "app/services/Helpers.h"
 #include "display/AnimationSound.h"
 #include "display/DirectDraw.h"
@@ -54,6 +56,8 @@ BOOL CAnimation::Load(CString file, int x, int y, int frameCount, int framesPerR
     m_drawMode = drawMode;
     // A rate of 0 would divide by zero; content means "as slow as possible".
     m_period = 1000 / (framesPerSecond < 1 ? 1 : framesPerSecond);
+    // No frame number of a sequence goes further; a larger count only overflows.
+    frameCount = std::min(frameCount, int(CFrameSequence::kMaxFrameNumber));
     m_frameCount = frameCount;
     m_sequence.SetFrameCount(frameCount);
     m_x = m_screenX = m_reportedX = x;
@@ -68,6 +72,13 @@ BOOL CAnimation::Load(CString file, int x, int y, int frameCount, int framesPerR
         m_picture.reset(new CImage(m_path, 0, 0, pictureMode, true, frameCount, framesPerRow, 1));
         // Placed where the ticks draw it, so that its rectangle is right before the first one.
         m_picture->SetPosition(m_x, m_y, false, true);
+    }
+    // More frames than the picture holds would play for nothing, blocking the screen the
+    // while: such an animation has no frames.
+    if (m_picture->IsGridTooFine()) {
+        m_frameCount = 0;
+        m_sequence.SetFrameCount(0);
+        m_sequence.SetText("");
     }
 
     const CSize screenSize = m_picture->GetSize(true), designSize = m_picture->GetSize(false);

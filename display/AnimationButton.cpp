@@ -163,6 +163,16 @@ void CAnimationButton::Leave(BOOL)
         m_face.StartEnding(FALSE);
         if (m_face.IsInterruptible())
             m_face.Wait();
+    } else if (!m_menuItem) {
+        // A click that kept the screen left the face at its ending: back to rest.
+        CDirectDraw::SelectBackBuffer();
+        m_face.Draw(0, 0, 0, TRUE);
+        CDirectDraw::SelectPrimary();
+        CRect shown;
+        const CRect screen(0, 0, GetScreenWidth(), GetScreenHeight());
+        const CRect rect = m_face.GetRect();
+        if (shown.IntersectRect(&rect, &screen))
+            CDirectDraw::UpdateScreenRect(&shown);
     }
     PutFaceBack();
 }

@@ -32,6 +32,9 @@ public:
 
     // Shows the field and empties it.
     void Activate();
+    // The colour of the letters from now on; Activate puts black back.
+    void SetTextColor(COLORREF color) { m_textColor = color; }
+    COLORREF GetTextColor() const { return m_textColor; }
     void Deactivate();
     void EnableInput(BOOL enable) { m_inputEnabled = enable; }
     BOOL IsInputEnabled() const { return m_inputEnabled; }

@@ -118,6 +118,7 @@ void CImage::Init()
     m_screenPosition = CPoint(0, 0);
     m_screenFrameSize = CSize(0, 0);
     m_designFrameSize = CSize(0, 0);
+    m_sheetFrameSize = CSize(0, 0);
     m_loaded = false;
     m_scaleQuality = 1;
     m_moveWork = nullptr;
@@ -161,6 +162,7 @@ bool CImage::Open(CString file, int frames, int framesPerRow, int scaleMode)
     // Opening again replaces the picture.
     FreeBitmaps();
     m_loaded = false;
+    m_gridTooFine = false;
     m_name = file;
     m_path = FindMediaFile(file);
     if (!FileMatches(m_path)) {
@@ -204,9 +206,12 @@ bool CImage::SetUpSheet()
         m_designFrameSize = CSize(width, height);
     }
     // A grid finer than the picture has no pixels to show.
-    if (m_designFrameSize.cx < 1 || m_designFrameSize.cy < 1)
+    if (m_designFrameSize.cx < 1 || m_designFrameSize.cy < 1) {
+        m_gridTooFine = true;
         return false;
+    }
     m_screenFrameSize = m_designFrameSize;
+    m_sheetFrameSize = m_designFrameSize;
     if (m_scaleMode == 1 && IsScaling()) {
         ScaleSize(&m_screenFrameSize);
         m_screenFrameSize.cx = std::max<LONG>(m_screenFrameSize.cx, 1);
@@ -310,9 +315,9 @@ ImgBitmap* CImage::GetImg(int frame, RECT* sourceRect)
     frame = std::clamp(frame, 0, count - 1);
     const int perRow = std::max(m_framesPerRow, 1);
     const int row = frame / perRow, column = frame % perRow;
-    CRect cell(column * m_designFrameSize.cx, row * m_designFrameSize.cy, (column + 1) * m_designFrameSize.cx,
-               (row + 1) * m_designFrameSize.cy);
-    if (m_sheet && (m_screenFrameSize == m_designFrameSize || !m_scaled)) {
+    CRect cell(column * m_sheetFrameSize.cx, row * m_sheetFrameSize.cy, (column + 1) * m_sheetFrameSize.cx,
+               (row + 1) * m_sheetFrameSize.cy);
+    if (m_sheet && (m_screenFrameSize == m_sheetFrameSize || !m_scaled)) {
         if (sourceRect)
             *sourceRect = cell;
         return m_sheet;
@@ -331,6 +336,44 @@ ImgBitmap* CImage::GetImg(int frame, RECT* sourceRect)
 ImgBitmap* CImage::GetBitmap()
 {
     return GetImg(0, nullptr);
+}
+
+bool CImage::UseScreenSizedSheet()
+{
+    if (!m_loaded || !m_sheet)
+        return false;
+    if (m_screenFrameSize == m_sheetFrameSize) {
+        delete m_scaled;
+        m_scaled = nullptr;
+        return true;
+    }
+    const int count = std::max(m_frameCount, 1);
+    const int perRow = std::max(m_framesPerRow, 1);
+    const int columns = count > 1 ? perRow : 1;
+    const int rows = count > 1 ? int(std::ceil(double(count) / double(perRow))) : 1;
+    ImgBitmap* copy = nullptr;
+    try {
+        copy = new ImgBitmap(m_screenFrameSize.cx * columns, m_screenFrameSize.cy * rows, m_depth, TRUE);
+        copy->SetTransparentColor(m_sheet->GetTransparentColor());
+        // Frame by frame, so that every cell lands on its own screen-sized cell.
+        for (int frame = 0; frame < columns * rows; ++frame) {
+            const int row = frame / columns, column = frame % columns;
+            CRect from(column * m_sheetFrameSize.cx, row * m_sheetFrameSize.cy, (column + 1) * m_sheetFrameSize.cx,
+                       (row + 1) * m_sheetFrameSize.cy);
+            CRect to(column * m_screenFrameSize.cx, row * m_screenFrameSize.cy, (column + 1) * m_screenFrameSize.cx,
+                     (row + 1) * m_screenFrameSize.cy);
+            copy->Scale(&to, m_sheet, &from, m_scaleQuality);
+        }
+    } catch (const Img::Exception&) {
+        delete copy;
+        return false;
+    }
+    delete m_sheet;
+    m_sheet = copy;
+    delete m_scaled;
+    m_scaled = nullptr;
+    m_sheetFrameSize = m_screenFrameSize;
+    return true;
 }
 
 DWORD CImage::TransparentValueAt(ImgBitmap* bitmap, int x, int y)

@@ -51,6 +51,8 @@ public:
     bool IsOpen() const { return m_loaded; }
 
     // Geometry of one frame: on the screen (TRUE) or in design units (FALSE).
+    // The picture was read, but it is too small for the grid of frames it was described with.
+    bool IsGridTooFine() const { return m_gridTooFine; }
     int GetWidth(bool screen) const { return screen ? m_screenFrameSize.cx : m_designFrameSize.cx; }
     int GetHeight(bool screen) const { return screen ? m_screenFrameSize.cy : m_designFrameSize.cy; }
     CSize GetSize(bool screen) const { return screen ? m_screenFrameSize : m_designFrameSize; }
@@ -78,6 +80,11 @@ public:
     // The picture's bitmap at screen size (frame 0's for a sheet that is scaled frame by
     // frame); null while nothing is loaded.
     ImgBitmap* GetBitmap();
+    // Makes a copy of the whole sheet at the screen frame size the picture's sheet, so that
+    // what is written into its bitmap (GetImg) stays: a scaled picture otherwise scales its
+    // kept sheet again at every look-up, or drops it after a draw. FALSE while nothing is
+    // loaded or the copy cannot be made (the picture is then unchanged).
+    bool UseScreenSizedSheet();
 
     // Draws the frame on the target; x or y of -1 keeps the current place (design units
     // otherwise). Drawing errors are swallowed; nothing is presented.
@@ -120,11 +127,15 @@ protected:
     ImgBitmap* m_scaled;
     int m_framesPerRow;
     int m_frameCount;
+    bool m_gridTooFine = false;
     int m_depth;
     CPoint m_designPosition;
     CPoint m_screenPosition;
     CSize m_screenFrameSize;
     CSize m_designFrameSize;
+    // The frame size in m_sheet: the design size, or the screen size once the sheet was
+    // replaced by its screen-sized copy.
+    CSize m_sheetFrameSize;
     bool m_loaded;
     int m_scaleQuality;
     CDirectDrawSurface* m_moveWork;

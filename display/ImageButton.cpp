@@ -540,6 +540,16 @@ void CImageButton::OnMouseMove(UINT flags, CPoint point)
     }
     // Where buttons overlap, the pointer then reaches the one beneath the transparent parts.
     SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    // The move that left this button may already lie on another one: that one hears of it
+    // now, not at the next event, which may be a click it would then never see the end of.
+    if (holding) {
+        const HWND under = ::WindowFromPoint(q);
+        if (under && under != m_hWnd && ::GetParent(under) == ::GetParent(m_hWnd)) {
+            CPoint local = q;
+            ::ScreenToClient(under, &local);
+            ::SendMessageA(under, WM_MOUSEMOVE, WPARAM(flags), MAKELPARAM(local.x, local.y));
+        }
+    }
 }
 
 void CImageButton::OnCaptureChanged(CWnd* window)

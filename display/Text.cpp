@@ -1,9 +1,13 @@
 #include "display/Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/services/Globals.h"
 #include "display/DirectDraw.h"
+#include "display/DirectDrawSurface.h"
+#include "img/Bitmap.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Files.h"
 
@@ -192,4 +196,91 @@ bool CText::Draw(int x, int y, int width, int height)
         SelectObject(hdc, old);
     surface->ReleaseDC(hdc);
     return true;
+}
+
+namespace {
+
+// The school font of that size and the colour selected into the target's context, with a
+// transparent background, around 'draw'; FALSE without a surface.
+template <class Draw>
+bool WithSchoolFont(CDirectDrawSurface* target, int fontSize, COLORREF colour, Draw draw)
+{
+    HDC dc = target ? target->GetDC() : nullptr;
+    if (!dc)
+        return false;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextAlign(dc, 0);
+    CFont* font = CText::GetFont(fontSize, 1, 0, 0, nullptr);
+    HGDIOBJ previous = font ? ::SelectObject(dc, font->m_hObject) : nullptr;
+    ::SetTextColor(dc, colour);
+    draw(dc);
+    if (previous)
+        ::SelectObject(dc, previous);
+    target->ReleaseDC(dc);
+    return true;
+}
+
+}  // namespace
+
+CRect DrawCentredText(CDirectDrawSurface* target, CString text, CRect rect, int fontSize, COLORREF colour)
+{
+    const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_EXTERNALLEADING | DT_EDITCONTROL | DT_MODIFYSTRING;
+    CRect measured;
+    WithSchoolFont(target, fontSize, colour, [&](HDC dc) {
+        // Room for what DT_MODIFYSTRING may write.
+        std::vector<char> buffer(size_t(text.GetLength()) + 5, '\0');
+        std::memcpy(buffer.data(), static_cast<LPCSTR>(text), size_t(text.GetLength()));
+        measured = rect;
+        ::DrawTextA(dc, buffer.data(), -1, &measured, format | DT_CALCRECT);
+        measured.OffsetRect(rect.CenterPoint() - measured.CenterPoint());
+        ::DrawTextA(dc, buffer.data(), -1, &measured, format);
+    });
+    return measured;
+}
+
+bool DrawLineOfText(CDirectDrawSurface* target, CString text, CRect rect, int fontSize, COLORREF colour)
+{
+    return WithSchoolFont(target, fontSize, colour, [&](HDC dc) {
+        ::DrawTextA(dc, text, text.GetLength(), &rect,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_EXTERNALLEADING);
+    });
+}
+
+void WriteBlackTexts(ImgBitmap& picture, const std::vector<CString>& texts, const std::vector<RECT>& boxes, int fontSize)
+{
+    const int bytes = picture.GetBitsPerPixel() / 8;
+    if (bytes != 3 && bytes != 4)
+        return;
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    ImgBitmap ink(width, height, 32, TRUE);
+    for (int y = 0; y < height; ++y)
+        std::fill(ink.GetBody()->Row(y), ink.GetBody()->Row(y) + 4 * width, BYTE(255));
+    if (!ink.GetMemoryDC())
+        return;
+    HDC dc = ink.GetMemoryDC()->m_hDC;
+    CFont* font = CText::GetFont(fontSize, 1, 0, 0, nullptr);
+    HGDIOBJ previous = font ? ::SelectObject(dc, font->m_hObject) : nullptr;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetTextAlign(dc, 0);
+    for (size_t i = 0; i < texts.size() && i < boxes.size(); ++i) {
+        RECT box = boxes[i];
+        ::DrawTextA(dc, texts[i], texts[i].GetLength(), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (previous)
+        ::SelectObject(dc, previous);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* from = ink.GetBody()->Row(y);
+        BYTE* to = picture.GetBody()->Row(y);
+        for (int x = 0; x < width; ++x) {
+            const int darkness = 255 - std::min({from[4 * x], from[4 * x + 1], from[4 * x + 2]});
+            if (darkness == 0)
+                continue;
+            BYTE* pixel = to + bytes * x;
+            for (int k = 0; k < 3; ++k)
+                pixel[k] = BYTE(pixel[k] * (255 - darkness) / 255);
+            if (bytes == 4)
+                pixel[3] = std::max(pixel[3], BYTE(darkness));
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "display/Medium.h"
 #include "platform/gdi/Dc.h"
@@ -74,3 +75,22 @@ public:
     DWORD m_fontKey;
     CPoint m_position;  // screen pixels
 };
+
+class CDirectDrawSurface;
+
+// A text written into a surface in the program's school font of that size, with a
+// transparent background, measured with word wrapping and centred on the rectangle;
+// returns the rectangle the text took (empty without a surface).
+CRect DrawCentredText(CDirectDrawSurface* target, CString text, CRect rect, int fontSize, COLORREF colour);
+// One line of text in the same font and background, centred on the rectangle both ways and
+// never wrapped nor clipped; FALSE without a surface.
+bool DrawLineOfText(CDirectDrawSurface* target, CString text, CRect rect, int fontSize, COLORREF colour);
+
+class ImgBitmap;
+
+// Black texts written into a 24- or 32-bit picture, each centred on one line in its
+// rectangle of the picture, in the school font of that size. The letters go onto a white
+// sheet first: the picture darkens where that sheet did, and on a 32-bit picture turns
+// opaque only there, so that its clear parts stay clear. Other depths are left as they are.
+void WriteBlackTexts(ImgBitmap& picture, const std::vector<CString>& texts, const std::vector<RECT>& boxes,
+                     int fontSize);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Communs/Classes/FileHelpers.h"
 #include "display/Medium.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
@@ -75,6 +76,14 @@ bool IsLackOfRoom(const CFileException& error)
 CString GetRecordingsFolder()
 {
     return CMedium::MakeHardDiskPath("\\_SpeechChild");
+}
+
+void MakeRecordingsFolderFor(const CString& file)
+{
+    const int slash = file.ReverseFind('\\');
+    const CString recordings = GetRecordingsFolder();
+    if (slash > 0 && file.Left(slash).CompareNoCase(recordings) == 0)
+        CreateDirectoryTree(recordings);
 }
 
 ULONGLONG CCtrlStoringFile::ComputeStoredSize()

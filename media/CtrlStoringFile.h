@@ -41,6 +41,10 @@ bool IsLackOfRoom(const CFileException& error);
 
 // The recordings folder: the hard-disk root + "\_SpeechChild".
 CString GetRecordingsFolder();
+// A hard-disk copy without its recordings folder yet gets it when a file is to be written
+// straight in it: the child's voice, or a number joined for the child to hear, must not be
+// dropped for want of it. Any other missing folder stays a failed write.
+void MakeRecordingsFolderFor(const CString& file);
 
 // Text helpers of the font container. The buffer holds at least 1000 bytes: an ANSI
 // text becomes UTF-16 (at most 500 units with the terminator) in the same buffer, and

@@ -319,6 +319,7 @@ BOOL CLernoutHauspie::StoringWaveFile()
         m_recordFileExisted = 1;
         m_formerSize = GetFileLength(m_recordFile);
     }
+    MakeRecordingsFolderFor(m_recordFile);
     CCtrlStoringFile quota;
     DWORD fileLength = 0;
     bool noRoom = false;

@@ -82,6 +82,15 @@ BOOL CMixerSnapshot::Save(CString path)
     return TRUE;
 }
 
+BOOL IsMixerSnapshot(CString path)
+{
+    CObArray records;
+    if (!ReadMixerRecords(path, &records))
+        return FALSE;
+    DeleteRecords(&records);
+    return TRUE;
+}
+
 BOOL CMixerSnapshot::Restore(CString path)
 {
     {

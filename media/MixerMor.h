@@ -38,3 +38,5 @@ private:
 // Reads the records of a snapshot file: only objects of the class "CElementMixer" of
 // schema 1, each once. The caller deletes the records; FALSE (and none) on any error.
 BOOL ReadMixerRecords(CString path, CObArray* records);
+// Whether the file is a snapshot that Restore can read.
+BOOL IsMixerSnapshot(CString path);

@@ -345,6 +345,11 @@ ASRRESULT AsrRecAcqWaveBuffer(ASRHANDLE engine, const void* samples, DWORD bytes
     return Forward<INT32 (*)(ASRHANDLE, const void*, DWORD)>(39, engine, samples, bytes);
 }
 
+ASRRESULT AsrRecAcqEnd(ASRHANDLE engine)
+{
+    return Forward<INT32 (*)(ASRHANDLE)>(55, engine);
+}
+
 ASRRESULT AsrRecCreate(ASRHANDLE database, LPCSTR platform, INT32 reserved, ASRERRORCALLBACK onError,
                        ASRSTATECALLBACK onState, ASRNOTIFYCALLBACK onNotify, void* userData, ASRHANDLE* engine)
 {

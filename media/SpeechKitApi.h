@@ -131,6 +131,9 @@ ASRRESULT AsrRecRelease(ASRHANDLE engine);                                      
 ASRRESULT AsrRecActivateContexts(ASRHANDLE engine, const ASRCONTEXTENTRY* entries, INT32 count,
                                  INT32 reserved);                                          // 36
 ASRRESULT AsrRecAcqWaveBuffer(ASRHANDLE engine, const void* samples, DWORD bytes);        // 39
+// The end of the audio fed with AsrRecAcqWaveBuffer: in ASRMODE_WHOLE_AUDIO the result
+// follows from it ("asrRecAcqEndOfAudio"; not AsrEndAcquisition).
+ASRRESULT AsrRecAcqEnd(ASRHANDLE engine);                                                  // 55
 ASRRESULT AsrRecCreate(ASRHANDLE database, LPCSTR platform, INT32 reserved, ASRERRORCALLBACK onError,
                        ASRSTATECALLBACK onState, ASRNOTIFYCALLBACK onNotify, void* userData,
                        ASRHANDLE* engine);                                                 // 42

@@ -282,6 +282,7 @@ BOOL CSyntheseNumber::Write(const short* samples, int count)
     format.nBlockAlign = m_outputFormat.nBlockAlign;
     // Every write of the scratch file goes through the one writer that keeps the
     // recordings total.
+    MakeRecordingsFolderFor(m_outputFile);
     CWaveTreatment writer(format);
     return writer.SaveWave(m_outputFile, samples, count);
 }

@@ -1,5 +1,7 @@
 #include "media/WaveTreatment.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +27,161 @@ double Omega(double w)
 }
 
 // A product or a filtered value beyond the 16-bit range stays at its end.
-const double kSampleLimit = 32767.0;
+
+// One second-order section of the filter: its gain, feedback and the last two inputs and
+// outputs.
+struct FilterSection {
+    double g, a1, a2, x1, x2, y1, y2;
+};
+struct FirstOrderSection {
+    bool on;
+    double g, feedback, m;
+};
+
+double RunFirstOrder(const FirstOrderSection& first, double v, double& x1, double& y1)
+{
+    if (!first.on)
+        return v;
+    const double yi = (v - first.m * x1) * first.g - first.feedback * y1;
+    x1 = v;
+    y1 = yi;
+    return yi;
+}
+
+double RunSection(FilterSection& q, double m, double v)
+{
+    const double yi = (v - 2.0 * m * q.x1 + q.x2) * q.g - q.a1 * q.y1 - q.a2 * q.y2;
+    q.x2 = q.x1;
+    q.x1 = v;
+    q.y2 = q.y1;
+    q.y1 = yi;
+    return yi;
+}
+
+// Every section runs over each sample in turn: the same sums in the same order as section
+// after section over the whole signal, without its passes over memory.
+void RunSections(const FirstOrderSection& first, FilterSection* q, int n, int count, const short* samples, short* out)
+{
+    double fx1 = 0.0, fy1 = 0.0;
+    for (int i = 0; i < count; ++i) {
+        double v = RunFirstOrder(first, double(samples[i]), fx1, fy1);
+        for (int k = 0; k < n; ++k)
+            v = RunSection(q[k], first.m, v);
+        out[i] = SaturateSample(v);
+    }
+}
+
+// The same for N sections run as a wavefront: at step t section k takes sample t - k, so
+// that the sections of one step do not wait for each other (a sample's way through the
+// sections one after the other is the slow part). Each section still sees its samples in
+// order, with the same sums: the output is the same to the last bit.
+template <int N>
+struct Wavefront {
+    FilterSection q[N];
+    // in[k]: what section k takes at this step; in[N]: the sample that left the last one.
+    double in[N + 1] = {};
+    double fx1 = 0.0, fy1 = 0.0;
+
+    // One step; 'All' when every section has a sample at it.
+    template <bool All>
+    inline __attribute__((always_inline)) void Step(const FirstOrderSection& first, int t, int count,
+                                                    const short* samples, short* out)
+    {
+        if (All || t < count)
+            in[0] = RunFirstOrder(first, double(samples[t]), fx1, fy1);
+        // Last section first: each takes what the one before gave at the previous step.
+#pragma GCC unroll 16
+        for (int k = N - 1; k >= 0; --k)
+            if (All || (k >= t - count + 1 && k <= t))
+                in[k + 1] = RunSection(q[k], first.m, in[k]);
+        // Samples are read ahead of where they are written: in place is safe.
+        if (All || t >= N - 1)
+            out[t - N + 1] = SaturateSample(in[N]);
+    }
+};
+
+// The steps at which every section has a sample, two sections a register: sections 2j and
+// 2j + 1 side by side in pair j (a last odd one beside a section that is never read).
+// SSE2's operations on a pair are the scalar ones on each side.
+template <int N>
+void RunFullSteps(Wavefront<N>& w, const FirstOrderSection& first, int from, int to, const short* samples, short* out)
+{
+    constexpr int P = (N + 1) / 2;
+    __m128d g[P], a1[P], a2[P], x1[P], x2[P], y1[P], y2[P], in[P];
+    auto pair = [](double lo, double hi) { return _mm_set_pd(hi, lo); };
+    for (int j = 0; j < P; ++j) {
+        const FilterSection& lo = w.q[2 * j];
+        const FilterSection& hi = w.q[2 * j + 1 < N ? 2 * j + 1 : 2 * j];
+        g[j] = pair(lo.g, hi.g);
+        a1[j] = pair(lo.a1, hi.a1);
+        a2[j] = pair(lo.a2, hi.a2);
+        x1[j] = pair(lo.x1, hi.x1);
+        x2[j] = pair(lo.x2, hi.x2);
+        y1[j] = pair(lo.y1, hi.y1);
+        y2[j] = pair(lo.y2, hi.y2);
+        in[j] = pair(w.in[2 * j], 2 * j + 1 <= N ? w.in[2 * j + 1] : 0.0);
+    }
+    const __m128d twoM = _mm_set1_pd(2.0 * first.m);
+    for (int t = from; t < to; ++t) {
+        const double entering = RunFirstOrder(first, double(samples[t]), w.fx1, w.fy1);
+        in[0] = _mm_move_sd(in[0], _mm_set_sd(entering));
+        __m128d y[P];
+#pragma GCC unroll 8
+        for (int j = 0; j < P; ++j) {
+            // (v - 2m x1 + x2) g - a1 y1 - a2 y2, in that order.
+            const __m128d sum = _mm_add_pd(_mm_sub_pd(in[j], _mm_mul_pd(twoM, x1[j])), x2[j]);
+            y[j] = _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(sum, g[j]), _mm_mul_pd(a1[j], y1[j])), _mm_mul_pd(a2[j], y2[j]));
+            x2[j] = x1[j];
+            x1[j] = in[j];
+            y2[j] = y1[j];
+            y1[j] = y[j];
+        }
+        // What section k gave goes to section k + 1.
+        in[0] = _mm_unpacklo_pd(in[0], y[0]);
+#pragma GCC unroll 8
+        for (int j = 1; j < P; ++j)
+            in[j] = _mm_shuffle_pd(y[j - 1], y[j], 0x1);
+        const double last = (N % 2 == 0) ? _mm_cvtsd_f64(_mm_unpackhi_pd(y[P - 1], y[P - 1])) : _mm_cvtsd_f64(y[P - 1]);
+        out[t - N + 1] = SaturateSample(last);
+    }
+    // The state back to the sections for the last steps; in[N] the last of them makes anew.
+    double lo[2], hi[2];
+    for (int j = 0; j < P; ++j) {
+        FilterSection* sections[2] = {&w.q[2 * j], 2 * j + 1 < N ? &w.q[2 * j + 1] : nullptr};
+        const __m128d* fields[4] = {&x1[j], &x2[j], &y1[j], &y2[j]};
+        double FilterSection::*members[4] = {&FilterSection::x1, &FilterSection::x2, &FilterSection::y1,
+                                             &FilterSection::y2};
+        for (int f = 0; f < 4; ++f) {
+            _mm_storel_pd(lo, *fields[f]);
+            _mm_storeh_pd(hi, *fields[f]);
+            sections[0]->*members[f] = lo[0];
+            if (sections[1])
+                sections[1]->*members[f] = hi[0];
+        }
+        _mm_storel_pd(lo, in[j]);
+        _mm_storeh_pd(hi, in[j]);
+        w.in[2 * j] = lo[0];
+        if (2 * j + 1 <= N)
+            w.in[2 * j + 1] = hi[0];
+    }
+}
+
+template <int N>
+void RunSectionsWavefront(const FirstOrderSection& first, const FilterSection* shared, int count, const short* samples,
+                          short* out)
+{
+    Wavefront<N> w;
+    std::copy(shared, shared + N, w.q);
+    int t = 0;
+    for (; t < N - 1; ++t)
+        w.template Step<false>(first, t, count, samples, out);
+    if (t < count) {
+        RunFullSteps(w, first, t, count, samples, out);
+        t = count;
+    }
+    for (; t < count + N - 1; ++t)
+        w.template Step<false>(first, t, count, samples, out);
+}
 
 void PutLE(BYTE* at, DWORD value, int bytes)
 {
@@ -34,18 +190,6 @@ void PutLE(BYTE* at, DWORD value, int bytes)
 }
 
 }  // namespace
-
-short SaturateSample(double value)
-{
-    if (!(value == value))
-        return 0;
-    value = std::trunc(value);
-    if (value > kSampleLimit)
-        return short(kSampleLimit);
-    if (value < -kSampleLimit)
-        return short(-kSampleLimit);
-    return short(value);
-}
 
 CWaveTreatment::CWaveTreatment(const WAVEFORMATEX& format)
 {
@@ -101,39 +245,25 @@ void CWaveTreatment::Filter(int sampleRate, int passEdge, int stopEdge, int coun
     const double m = highPass ? 1.0 : -1.0;
     const double oc = 2.0 * std::tan(kPi * std::fabs(cutoff));
 
-    std::vector<double> x(samples, samples + count);
-    std::vector<double> y(size_t(count), 0.0);
-    if (order % 2 == 1) {
-        const double g = highPass ? 2.0 / (oc + 2.0) : oc / (oc + 2.0);
-        const double feedback = (oc - 2.0) / (oc + 2.0);
-        double x1 = 0.0;
-        double y1 = 0.0;
-        for (int i = 0; i < count; ++i) {
-            y[size_t(i)] = (x[size_t(i)] - m * x1) * g - feedback * y1;
-            x1 = x[size_t(i)];
-            y1 = y[size_t(i)];
-        }
-        x.swap(y);
-    }
+    std::vector<FilterSection> sections;
     for (int k = 0; k < order / 2; ++k) {
         const double s = std::sin((2.0 * k + 1.0) * kPi / (2.0 * order));
         const double d = 4.0 * oc * s + 4.0 + oc * oc;
-        const double g = highPass ? 4.0 / d : oc * oc / d;
-        const double a1 = (2.0 * oc * oc - 8.0) / d;
-        const double a2 = (4.0 - 4.0 * oc * s + oc * oc) / d;
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-        for (int i = 0; i < count; ++i) {
-            const double xi = x[size_t(i)];
-            const double yi = (xi - 2.0 * m * x1 + x2) * g - a1 * y1 - a2 * y2;
-            x2 = x1;
-            x1 = xi;
-            y2 = y1;
-            y1 = yi;
-            x[size_t(i)] = yi;
-        }
+        sections.push_back({highPass ? 4.0 / d : oc * oc / d, (2.0 * oc * oc - 8.0) / d,
+                            (4.0 - 4.0 * oc * s + oc * oc) / d, 0.0, 0.0, 0.0, 0.0});
     }
-    for (int i = 0; i < count; ++i)
-        out[i] = SaturateSample(x[size_t(i)]);
+    const FirstOrderSection first = {order % 2 == 1, highPass ? 2.0 / (oc + 2.0) : oc / (oc + 2.0),
+                                     (oc - 2.0) / (oc + 2.0), m};
+    // The voices' filters have a handful of sections.
+    FilterSection* q = sections.data();
+    switch (sections.size()) {
+    case 4: RunSectionsWavefront<4>(first, q, count, samples, out); break;
+    case 5: RunSectionsWavefront<5>(first, q, count, samples, out); break;
+    case 6: RunSectionsWavefront<6>(first, q, count, samples, out); break;
+    case 7: RunSectionsWavefront<7>(first, q, count, samples, out); break;
+    case 8: RunSectionsWavefront<8>(first, q, count, samples, out); break;
+    default: RunSections(first, q, int(sections.size()), count, samples, out); break;
+    }
 }
 
 BOOL CWaveTreatment::Normalize(short* samples, int count, int percent)
@@ -151,8 +281,11 @@ BOOL CWaveTreatment::Normalize(short* samples, int count, int percent)
         return FALSE;
     if (float(target) / float(peak) > 10.0f)
         target = 10 * peak;
+    // The products stay far below 2^53 and the divisor below 2^20, so the double quotient
+    // truncates to the integer one exactly, at a fraction of a 64-bit division's cost.
+    const double divisor = double(peak);
     for (int i = 0; i < count; ++i)
-        samples[i] = SaturateSample(double((long long)samples[i] * target / peak));
+        samples[i] = SaturateSample(double((long long)samples[i] * target) / divisor);
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 // saving as a WAVE file under the recordings quota.
 #pragma once
 
+#include <cmath>
+
 #include "platform/audio/MMTypes.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
@@ -56,5 +58,17 @@ private:
     CString m_fileName;
 };
 
-// Sample values are kept inside the 16-bit range instead of wrapping round.
-short SaturateSample(double value);
+// Sample values are kept inside the 16-bit range instead of wrapping round; NaN is 0.
+// Inline: the filters call it once a sample.
+inline short SaturateSample(double value)
+{
+    if (!(value == value))
+        return 0;
+    // Whatever lies at or beyond an end truncates to it or past it; inside, the conversion
+    // truncates toward zero itself.
+    if (value >= 32767.0)
+        return 32767;
+    if (value <= -32767.0)
+        return -32767;
+    return short(int(value));
+}

@@ -650,15 +650,20 @@ void CBallThrow::Run()
     }
 
     int step = 1;
+    // A worker started again (after a hit whose game did not come) goes on from where the
+    // shelves stood, as after a pause.
+    int start = 0;
     {
         CSectionLock lock(&m_lock);
         step = m_step;
+        start = std::clamp(m_offset, 0, step - 1);
     }
     for (;;) {
-        DWORD t0 = timeGetTime();
-        SetOffset(0);
-        int offset = 0;
-        int last = 0;
+        DWORD t0 = timeGetTime() - DWORD((unsigned long long)unsigned(start) * kCycleMs / unsigned(step));
+        SetOffset(start);
+        int offset = start;
+        int last = start;
+        start = 0;
         while (offset < step) {
             if (!WaitWhilePaused(&t0))
                 return;
@@ -667,7 +672,7 @@ void CBallThrow::Run()
             WaitVerticalBlank(DDWAITVB_BLOCKBEGIN);
             CDisplayLock frame;
             const unsigned long long elapsed = DWORD(timeGetTime() - t0);
-            offset = int(std::min<unsigned long long>(elapsed * unsigned(step) / kCycleMs, unsigned(step)));
+            offset = std::max(last, int(std::min<unsigned long long>(elapsed * unsigned(step) / kCycleMs, unsigned(step))));
             const int delta = (offset - last) % kStripExtra;
             last = offset;
             SetOffset(offset);

@@ -50,7 +50,6 @@ const UINT kTimerPeriod = 100;
 // Window timer ids tried for the window's own timer.
 const UINT_PTR kLastTimerId = 1000;
 
-const UINT kTextFormat = DT_WORDBREAK | DT_CENTER | DT_NOCLIP | DT_EXTERNALLEADING | DT_EDITCONTROL | DT_MODIFYSTRING;
 
 int CourseLevel()
 {
@@ -248,26 +247,10 @@ void CExit::Show()
 void CExit::DrawMessage()
 {
     CDirectDrawSurface* target = GetTargetSurface();
-    HDC dc = target ? target->GetDC() : nullptr;
-    if (!dc)
+    if (!target)
         return;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextAlign(dc, 0);
-    CFont* font = CText::GetFont(AdjustFontSize(GetMessageFontSize(CourseLevel())), 1, 0, 0, nullptr);
-    HGDIOBJ previous = font ? ::SelectObject(dc, font->m_hObject) : nullptr;
-    ::SetTextColor(dc, RGB(7, 80, 7));
-    // Room for what DT_MODIFYSTRING may write.
-    std::vector<char> buffer(size_t(m_message.GetLength()) + 5, '\0');
-    std::memcpy(buffer.data(), static_cast<LPCSTR>(m_message), size_t(m_message.GetLength()));
-    const CRect box = GetMessageRect();
-    CRect measured = box;
-    ::DrawTextA(dc, buffer.data(), -1, &measured, kTextFormat | DT_CALCRECT);
-    measured.OffsetRect(box.CenterPoint() - measured.CenterPoint());
-    ::DrawTextA(dc, buffer.data(), -1, &measured, kTextFormat);
-    m_textRect = measured;
-    if (previous)
-        ::SelectObject(dc, previous);
-    target->ReleaseDC(dc);
+    m_textRect = DrawCentredText(target, m_message, GetMessageRect(), AdjustFontSize(GetMessageFontSize(CourseLevel())),
+                                 RGB(7, 80, 7));
 }
 
 void CExit::OnMouseMove(UINT flags, CPoint point)

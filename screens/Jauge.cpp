@@ -426,6 +426,10 @@ BOOL CJauge::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     CCursor::Hide();
     RemoveAnimation(m_pEndingAnimation);
+    // The ball still holds the pointer: it lets go here, its face put back at rest under the
+    // game screen about to come back, not later over the next round a game may draw first.
+    if (m_pNextButton && ::GetCapture() == m_pNextButton->GetSafeHwnd())
+        ::ReleaseCapture();
     CScreen* game = m_pGameScreen;
     if (game)
         ReportMascotEvent(game, game->GetName(), EVT_SCORE, game->GetSubLevel(), game->GetKind(), m_score);

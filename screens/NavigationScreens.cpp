@@ -12,14 +12,6 @@
 
 namespace {
 
-// A screen made from (owner, kind, name); the fourth text is not used.
-template <class T>
-CScreen* Make(CScreen* owner, int kind, CString name, CString text)
-{
-    (void)text;
-    return new T(owner, kind, name);
-}
-
 // The fourth text is the video's path.
 CScreen* MakeCredits(CScreen* owner, int kind, CString name, CString text)
 {
@@ -53,14 +45,14 @@ int GetIntroductionState(CScreen* screen)
 
 void RegisterNavigationScreens()
 {
-    RegisterScreenClass("introduction", &Make<CIntroduction>);
-    RegisterScreenClass("identification", &Make<CIdentification>);
-    RegisterScreenClass("home", &Make<CHome>);
+    RegisterScreenClass("introduction", &MakeScreenOf<CIntroduction>);
+    RegisterScreenClass("identification", &MakeScreenOf<CIdentification>);
+    RegisterScreenClass("home", &MakeScreenOf<CHome>);
     RegisterScreenClass("Credits", &MakeCredits);
-    RegisterScreenClass("exercise", &Make<CExerciseMenu>);
-    RegisterScreenClass("summary", &Make<CSummary>);
+    RegisterScreenClass("exercise", &MakeScreenOf<CExerciseMenu>);
+    RegisterScreenClass("summary", &MakeScreenOf<CSummary>);
     // The gauge loads itself as it is built.
-    RegisterScreenClass("Jauge", &Make<CJauge>);
+    RegisterScreenClass("Jauge", &MakeScreenOf<CJauge>);
 
     ScreenClassHooks hooks = {};
     hooks.makeQuitWindow = &MakeQuitWindow;

@@ -19,26 +19,32 @@ namespace {
 constexpr float kBandExtension = 0.5f;
 // Below this many voiced 10 ms steps an utterance is noise, not a word.
 constexpr size_t kMinVoiced = 4;
-// A best score below this is marked as a rejection.
-constexpr int kRejectBelow = 1000;
+// A best word further behind the free phone loop than this, relative to the loop's own
+// score per frame, is far from every word of the list: the utterance is no answer. Relative,
+// so that a voice unlike the model's is judged by its score, not rejected for its voice.
+constexpr double kFarFromEveryWord = 3;
+// Sounds a child makes before or instead of an answer.
+const char* const kFillers[] = {"um", "er", "hmm"};
 constexpr size_t kMaxHypotheses = 5;
 // What a factor must gain per frame and per step away from 1 to be chosen.
 constexpr double kWarpPrior = 2;
 
 // Confidence: a logistic curve over how far the word's alignment falls behind the free
-// phone loop (per frame of its speech), how far its phones fall behind on their own frames
-// (on average: each sound counts once) and, when the list holds other words, how far it is
-// ahead of the best of them (per frame of the utterance). Fitted on the tuning half of the
-// development corpus (tools/speech-corpus/fit_calibration.py), with the two biases chosen
-// there so that both acceptance and refusal beat the earlier distance curve; the held-out
-// half only measures it. Distances beyond the clips are as bad as it gets.
-constexpr double kBiasInList = 1.250293;
-constexpr double kBiasAlone = 2.256850;
-constexpr double kPerDistance = -0.007010;
-constexpr double kDistanceClip = 150;
-constexpr double kPerMeanPhone = -0.067763;
-constexpr double kMeanPhoneClip = 120;
-constexpr double kPerMargin = 0.113604;
+// phone loop (per frame of its speech) and how far its phones fall behind on their own
+// frames (on average: each sound counts once), both relative to what the loop itself scores
+// per frame of the utterance (a voice unlike the model's puts the loop and every word far
+// from it alike), and, when the list holds other words, how far it is ahead of the best of
+// them (per frame of the utterance). Fitted on the tuning words and voices of the
+// development corpus (tools/speech-corpus/fit_calibration.py), with the two biases putting
+// note 11 where the tuning half's acceptance meets its refusal; the held-out words and
+// voices only measure it. Distances beyond the clip are as bad as it gets.
+constexpr double kBiasInList = 1.740967;
+constexpr double kBiasAlone = 2.594008;
+constexpr double kPerDistance = -0.477210;
+constexpr double kPerMeanPhone = -1.879137;
+constexpr double kRelativeClip = 6;
+constexpr double kLoopFloor = 5;  // a loop scoring better per frame counts as this
+constexpr double kPerMargin = 0.122483;
 constexpr double kMarginClip = 30;
 
 std::atomic<int> g_decoderThreads{4};
@@ -77,14 +83,32 @@ std::unique_ptr<CRecognizer> CRecognizer::Create(std::string* message)
     return r;
 }
 
-int16_t CRecognizer::ScoreFromFit(double distance, double meanPhone, double margin, bool alone)
+int16_t CRecognizer::ScoreFromFit(double distance, double meanPhone, double margin, bool alone,
+                                  double loopPerFrame)
 {
-    // Each measure only ever lowers (the margin: raises) the score: the curve is monotone.
+    // Each distance only ever lowers (the margin: raises) the score: the curve is monotone.
+    const double loop = std::max(-loopPerFrame, kLoopFloor);
     double z = alone ? kBiasAlone : kBiasInList + kPerMargin * std::min(margin, kMarginClip);
-    z += kPerDistance * std::min(distance, kDistanceClip) +
-         kPerMeanPhone * std::clamp(meanPhone, 0.0, kMeanPhoneClip);
+    z += kPerDistance * std::min(std::max(distance, 0.0) / loop, kRelativeClip) +
+         kPerMeanPhone * std::min(std::max(meanPhone, 0.0) / loop, kRelativeClip);
     const double p = 1.0 / (1.0 + std::exp(-z));
     return static_cast<int16_t>(std::lround(10000 * p));
+}
+
+const std::vector<std::string>& CRecognizer::FillerKeys(Accent accent)
+{
+    const int a = accent == Accent::British ? 0 : 1;
+    if (!m_fillersPrepared[a]) {
+        m_fillersPrepared[a] = true;
+        std::vector<Candidate> fillers;
+        for (const char* f : kFillers)
+            fillers.push_back(Candidate{f, "", accent, ""});
+        Prepare(fillers);
+        for (const Candidate& f : fillers)
+            if (!f.key.empty())
+                m_fillerKeys[a].push_back(f.key);
+    }
+    return m_fillerKeys[a];
 }
 
 void CRecognizer::Prepare(std::vector<Candidate>& candidates)
@@ -131,6 +155,10 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         result.hypotheses.push_back(Marker(ASR_REJECT_TEXT));
         return result;
     }
+    // The fillers are aligned after the list's words, and set apart once decoded.
+    const size_t listed = keys.size();
+    for (const std::string& k : FillerKeys(candidates[which.front()].accent))
+        keys.push_back(k);
     // Each factor is the sound taken as if it had been recorded at that share of its rate:
     // every frequency scales with it. The factor whose best alignment fits best per frame wins.
     const std::vector<double> factors = WarpFactors(speakerWarp ? *speakerWarp : 0);
@@ -138,6 +166,7 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         bool decoded = false;
         LoopResult loop;
         std::vector<Alignment> alignments;
+        std::vector<Alignment> fillers;
     };
     std::vector<Trial> trials(factors.size());
     auto run = [&](CDecoder& decoder, size_t first, size_t stride) {
@@ -145,7 +174,12 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
             const unsigned heardAt = static_cast<unsigned>(std::lround(rate * factors[i]));
             const std::vector<int16_t> audio = ResampleToModel(samples, count, heardAt, kBandExtension);
             Trial& t = trials[i];
-            t.decoded = decoder.Decode(audio, keys, t.loop, t.alignments, m_decoder.get()) && t.loop.frames > 0;
+            t.decoded = decoder.Decode(audio, keys, t.loop, t.alignments, m_decoder.get()) && t.loop.frames > 0 &&
+                        t.alignments.size() == keys.size();
+            if (t.decoded) {
+                t.fillers.assign(t.alignments.begin() + static_cast<std::ptrdiff_t>(listed), t.alignments.end());
+                t.alignments.resize(listed);
+            }
         }
     };
     const size_t workers = std::min(factors.size(), m_helpers.size() + 1);
@@ -156,7 +190,7 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
     for (auto& t : threads)
         t.join();
     LoopResult loop;
-    std::vector<Alignment> alignments;
+    std::vector<Alignment> alignments, fillers;
     bool decoded = false;
     double bestFit = 0;
     for (size_t i = 0; i < factors.size(); ++i) {
@@ -174,6 +208,7 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
             bestFit = fit;
             loop = t.loop;
             alignments = t.alignments;
+            fillers = t.fillers;
             result.warp = factors[i];
         }
     }
@@ -225,7 +260,8 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
                 best = static_cast<double>(alignments[j].score);
             }
         const double margin = other ? (static_cast<double>(a.score) - best) / loop.frames : 0;
-        scores[k] = ScoreFromFit(a.distance * scale, a.meanPhone * scale, margin, !other);
+        scores[k] = ScoreFromFit(a.distance * scale, a.meanPhone * scale, margin, !other,
+                                 static_cast<double>(loop.score) / loop.frames);
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
     for (size_t k : order) {
@@ -243,7 +279,16 @@ UtteranceResult CRecognizer::Recognize(const int16_t* samples, size_t count, uns
         result.hypotheses.push_back(h);
     }
     // A rejected utterance carries its marker alone: a word behind it would read as heard.
-    if (result.hypotheses.front().score < kRejectBelow)
+    const size_t top = order.front();
+    // A filler counts when it fits the utterance better and its own sounds as closely: a
+    // short filler over a word's voiced start leaves the rest to silence, and fits poorly.
+    bool filler = false;
+    for (const Alignment& f : fillers)
+        filler = filler || (f.aligned && f.score >= alignments[top].score &&
+                            f.distance <= alignments[top].distance);
+    const double loopPerFrame = std::max(-static_cast<double>(loop.score) / loop.frames, kLoopFloor);
+    const bool far = alignments[top].distance * scale / loopPerFrame >= kFarFromEveryWord;
+    if (filler || far)
         result.hypotheses.assign(1, Marker(ASR_REJECT_TEXT));
     return result;
 }

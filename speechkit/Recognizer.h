@@ -4,7 +4,9 @@
 // adult voices of the acoustic model) and scored at the one that fits the model best. A
 // word's score is a calibrated confidence (ScoreFromFit): a clear right answer lands above
 // 6,220 (the lowest passing note of the classic scale starts there); a wrong word, a mumble,
-// a filler or noise falls below, even when it is the only word listed. The tolerance
+// a filler or noise falls below, even when it is the only word listed. Fillers ("um", "er",
+// "hmm") are heard beside every list: an utterance one of them fits better than every word
+// is no answer, and carries the rejection marker alone. The tolerance
 // (engine parameter 2, 150 unless set) scales distances: a higher tolerance forgives more.
 #pragma once
 
@@ -80,18 +82,25 @@ public:
     static std::vector<double> WarpFactors(double known);
 
     // Score 0..10000 of a word from its fit (the decoder's units per frame): its distance to
-    // the free phone loop, its phones' mean distance, and its margin over the best other word
-    // of the list unless it is alone. Never rises when a distance grows, never falls when the
-    // margin grows.
-    static int16_t ScoreFromFit(double distance, double meanPhone, double margin, bool alone);
+    // the free phone loop and its phones' mean distance, each against the loop's own score
+    // per frame of the utterance ('loopPerFrame', below 0), and its margin over the best
+    // other word of the list unless it is alone. Never rises when a distance grows, never
+    // falls when the margin grows.
+    static int16_t ScoreFromFit(double distance, double meanPhone, double margin, bool alone,
+                                double loopPerFrame);
 
     CDecoder& Decoder() { return *m_decoder; }
 
 private:
+    // The fillers' grammar keys in the accent, prepared on first use.
+    const std::vector<std::string>& FillerKeys(Accent accent);
+
     std::unique_ptr<CDecoder> m_decoder;
     // Further decoders of the same model: the warp factors are scored side by side.
     std::vector<std::unique_ptr<CDecoder>> m_helpers;
     std::unique_ptr<CPronouncer> m_pronouncer;
+    std::vector<std::string> m_fillerKeys[2];
+    bool m_fillersPrepared[2] = {false, false};
 };
 
 // Decoders a recognizer made from now on scores warp factors with at once (1..8; 4 unless

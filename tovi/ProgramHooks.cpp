@@ -11,6 +11,12 @@
 #if TOVI_HAVE_SCREENS
 #include "screens/NavigationScreens.h"
 #endif
+#if TOVI_HAVE_ACTIVITIES
+#include "activities/ActivityScreens.h"
+#endif
+#if TOVI_HAVE_GAMES
+#include "games/GameScreens.h"
+#endif
 
 namespace {
 
@@ -29,6 +35,12 @@ void InstallProgramHooks()
 {
 #if TOVI_HAVE_SCREENS
     RegisterNavigationScreens();
+#endif
+#if TOVI_HAVE_ACTIVITIES
+    RegisterActivityScreens();
+#endif
+#if TOVI_HAVE_GAMES
+    RegisterGameScreens();
 #endif
 
     SetDisplaySoundPlayer(&PlaySoundEffect);

@@ -17,6 +17,23 @@ int RandomInRange(int low, int high)
     return value > high ? high : int(value);
 }
 
+int RandomBelow(int count)
+{
+    if (count < 2)
+        return 0;
+    // One rand gives 15 bits; larger counts take two.
+    const bool wide = count > 32768;
+    const long long span = wide ? (1LL << 30) : 32768;
+    const long long limit = span - span % count;
+    for (;;) {
+        long long r = rand();
+        if (wide)
+            r = (r << 15) | rand();
+        if (r < limit)
+            return int(r % count);
+    }
+}
+
 bool IsFile(const char* path)
 {
     DWORD attributes = GetFileAttributesA(path);
