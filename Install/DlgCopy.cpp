@@ -40,6 +40,10 @@ BOOL CDlgCopy::OnInitDialog()
     app->PrepareTarget();
     // A required space below one kilobyte still divides.
     m_divisor = app->m_requiredSpace > 0 ? app->m_requiredSpace : 1;
+    app->m_copyWindow = m_hWnd;
+    // A stop that came before this dialog was up.
+    if (app->IsStopRequested())
+        OnCancelCopy();
     PostMessage(WM_SETUP_STARTCOPY);
     return TRUE;
 }
@@ -175,6 +179,7 @@ void CDlgCopy::OnDone(int result)
     }
     StopAnimation();
     m_wait.reset();
+    GetSetupApp()->m_copyWindow = nullptr;
     EndDialog(m_cancelled ? -1 : result);
 }
 

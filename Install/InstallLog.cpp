@@ -1,6 +1,7 @@
 #include "Install/InstallLog.h"
 
 #include <set>
+#include <vector>
 
 #include "Communs/Classes/FileHelpers.h"
 #include "Communs/Classes/Registry.h"
@@ -16,6 +17,9 @@ IMPLEMENT_DYNAMIC(CLoggedRegKeyList, CObject)
 IMPLEMENT_DYNAMIC(CInstallLog, CObject)
 
 namespace {
+
+// The folders that hold the copies of overwritten files, at the root of their volume.
+const char kKeptFolderPrefix[] = "~SetupKept";
 
 DWORD RootValue(HKEY root)
 {
@@ -252,10 +256,12 @@ void CInstallLog::KeepOldFile(LPCSTR path)
         if (m_files.GetAt(i).m_path.CompareNoCase(path) == 0)
             return;
     if (m_keptFolder.IsEmpty()) {
-        m_keptFolder = CreateUniqueTempDirectory();
-        if (m_keptFolder.IsEmpty())
+        // Private to this user, on the volume of what is kept: the shared temporary folder
+        // would show the copies to everybody and may be too small for them.
+        char made[MAX_PATH * 2];
+        if (!WinCreatePrivateFolder(GetVolumeRoot(path), kKeptFolderPrefix, made, sizeof made))
             return;
-        m_keptFolder = AddTrailingBackslash(m_keptFolder);
+        m_keptFolder = made;
     }
     CString copy;
     copy.Format("%s%u", (LPCSTR)m_keptFolder, unsigned(m_keptFiles.size()));
@@ -287,6 +293,25 @@ void CInstallLog::KeepOldValue(HKEY root, LPCSTR keyPath, LPCSTR valueName)
         }
     }
     RegCloseKey(key);
+}
+
+void CInstallLog::CleanLeftKeptFolders(LPCSTR anyPathOnVolume)
+{
+    const CString root = GetVolumeRoot(anyPathOnVolume ? anyPathOnVolume : "");
+    if (root.IsEmpty())
+        return;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(root + kKeptFolderPrefix + "*", &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<CString> left;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            left.push_back(root + data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    for (const CString& folder : left)
+        DeleteDirectoryTree(folder);
 }
 
 void CInstallLog::DropKeptItems()

@@ -112,6 +112,9 @@ public:
     void KeepOldValue(HKEY root, LPCSTR keyPath, LPCSTR valueName);
     // The installation stands: what was kept is thrown away.
     void DropKeptItems();
+    // What a run that was killed kept on the volume of that path goes. Only while no other
+    // installer runs (the instance mutex is held).
+    static void CleanLeftKeptFolders(LPCSTR anyPathOnVolume);
 
     void Serialize(CArchive& ar) override;
     // Undoes everything recorded; 0 when everything was undone, else ROLLBACK_* flags.

@@ -4,6 +4,7 @@
 
 #include "Communs/Classes/FileHelpers.h"
 #include "Communs/Classes/Registry.h"
+#include "Install/SetupResource.h"
 #include "platform/dialogs/Controls.h"
 #include "platform/ui/Window.h"
 #include "platform/win/Files.h"
@@ -23,6 +24,23 @@ const REGSAM kReadWrite = KEY_READ | KEY_WRITE;
 CSetupApp* GetSetupApp()
 {
     return static_cast<CSetupApp*>(AfxGetApp());
+}
+
+BOOL WINAPI CSetupApp::OnStopRequest(DWORD)
+{
+    CSetupApp* app = GetSetupApp();
+    if (app->m_stopRequested.exchange(true))
+        return FALSE;
+    if (HWND copy = app->m_copyWindow.load()) {
+        PostMessageA(copy, WM_COMMAND, MAKEWPARAM(IDC_CANCEL_COPY, BN_CLICKED), 0);
+        return TRUE;
+    }
+    // Before or after the copy: the window in front closes as its close box would.
+    if (HWND active = GetActiveWindow()) {
+        PostMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 CSetupApp::CSetupApp()

@@ -4,6 +4,8 @@
 // the profile, the registration, the shortcuts, the uninstall log, the DirectX set-ups).
 #pragma once
 
+#include <atomic>
+
 #include "Communs/Classes/IniFile.h"
 #include "Install/FileCopyList.h"
 #include "Install/InstallLog.h"
@@ -86,6 +88,12 @@ public:
     BOOL RunDxMediaSetup();
     BOOL RunDirectXSetup();
 
+    // A stop asked from outside (a kill, Ctrl+C, the end of the session): the copy is
+    // cancelled and rolled back, the wizard closed, and no box waits for an answer. TRUE when
+    // taken; a second request is not, and ends the process at once.
+    static BOOL WINAPI OnStopRequest(DWORD controlType);
+    bool IsStopRequested() const { return m_stopRequested; }
+
     // The end of the run, guarded by the launch-at-end flag, which nothing sets.
     void RunEndBlock();
     void RegisterAutoLaunch();
@@ -151,6 +159,9 @@ public:
     BYTE m_restartNeeded;
     HANDLE m_hInstanceMutex;
     CFont m_dialogFont;
+    // The copy dialog while it runs: where a stop request goes.
+    std::atomic<HWND> m_copyWindow{nullptr};
+    std::atomic<bool> m_stopRequested{false};
 };
 
 // The one application object.

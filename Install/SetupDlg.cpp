@@ -174,21 +174,27 @@ void CSetupDlg::Run()
     if (wizard == IDOK) {
         CDlgCopy copy(this);
         INT_PTR result = copy.DoModal();
+        // Asked to stop from outside, the installer ends without a box that waits for an answer.
         if (result == -1) {
-            CDlgInstallInterrupted(this).DoModal();
+            if (!app->IsStopRequested())
+                CDlgInstallInterrupted(this).DoModal();
             app->m_installLog.Rollback();
         } else if (result == 1 && app->WriteUninstallLog()) {
             // The installation stands: what it overwrote is not needed any more.
             app->m_installLog.DropKeptItems();
-            CDlgInstallEnd(this).DoModal();
-            if (app->m_patchDirectX)
-                app->RunDirectXSetup();
+            if (!app->IsStopRequested()) {
+                CDlgInstallEnd(this).DoModal();
+                if (app->m_patchDirectX)
+                    app->RunDirectXSetup();
+            }
         } else {
-            CDlgInstallFailed(this).DoModal();
+            if (!app->IsStopRequested())
+                CDlgInstallFailed(this).DoModal();
             app->m_installLog.Rollback();
         }
     } else {
-        CDlgInstallInterrupted(this).DoModal();
+        if (!app->IsStopRequested())
+            CDlgInstallInterrupted(this).DoModal();
         app->m_installLog.Rollback();
     }
     EndDialog(IDOK);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "Communs/Classes/FileHelpers.h"
@@ -66,6 +67,7 @@ BOOL CSetupApp::ReadSetupInf()
         return FALSE;
     }
 
+    // Sizes below nothing read as nothing: they would wrap round in the space sums.
     for (const MainKey& entry : kMainKeys) {
         CString value = ini.GetString("MAIN", entry.key);
         if (value.IsEmpty()) {
@@ -85,7 +87,7 @@ BOOL CSetupApp::ReadSetupInf()
         else if (key == "SCREENEND") m_screenEnd = flag;
         else if (key == "DEFAULTTYPE") m_installType = number;
         else if (key == "COPYDISK2") m_copyDisc = flag;
-        else if (key == "SIZEDISK2") m_discCopySize = number;
+        else if (key == "SIZEDISK2") m_discCopySize = std::max(number, 0);
         else if (key == "COURSELAN") m_courseLanguage = value;
         else if (key == "SELECTLANGUAGE") m_selectLanguage = flag;
         else if (key == "CDNUMBER") m_cdNumber = number;
@@ -101,9 +103,9 @@ BOOL CSetupApp::ReadSetupInf()
         else if (key == "UNINSTALLKEY") m_uninstallKey = value;
         else if (key == "REGISTRYKEY") m_registryKey = value;
         else if (key == "AUTOBOOTKEY") m_autobootTemplate = value;
-        else if (key == "USERSPACEMINI") m_recordingSpaceMini = number;
-        else if (key == "USERSPACEDEFAULT") m_recordingSpaceDefault = number;
-        else if (key == "USERSPACEMAXI") m_recordingSpaceMaxi = number;
+        else if (key == "USERSPACEMINI") m_recordingSpaceMini = std::max(number, 0);
+        else if (key == "USERSPACEDEFAULT") m_recordingSpaceDefault = std::max(number, 0);
+        else if (key == "USERSPACEMAXI") m_recordingSpaceMaxi = std::max(number, 0);
     }
 
     CString code = ini.GetString("LAN", "DEFAULT");
@@ -242,10 +244,13 @@ void CSetupApp::PrepareTarget()
 void CSetupApp::BuildCopyList()
 {
     m_copyList.Clear();
+    // The items of the set-up description copy from below the source folder, nothing else.
     for (const FileSetItem& item : m_fileSet)
-        m_copyList.AddTree(m_sourceDirectory, item.path, m_installFolder, TRUE);
+        if (StaysBelow(item.path))
+            m_copyList.AddTree(m_sourceDirectory, item.path, m_installFolder, TRUE);
     m_copyList.AddTree(m_sourceDirectory, "UnSetup.exe", m_installFolder + "bin\\", FALSE);
-    m_copyList.AddTree(m_sourceDirectory, m_languageModulePath, m_installFolder + "bin\\", FALSE);
+    if (StaysBelow(m_languageModulePath))
+        m_copyList.AddTree(m_sourceDirectory, m_languageModulePath, m_installFolder + "bin\\", FALSE);
     m_requiredSpace = UINT(m_copyList.GetTotalSize() >> 10);
     if (m_copyDisc)
         m_requiredSpace += UINT(m_discCopySize);

@@ -31,6 +31,7 @@ BOOL CSetupApp::InitInstance()
             return FALSE;
         }
         if (described) {
+            CInstallLog::CleanLeftKeptFolders(m_targetDirectory);
             m_pMainWnd = mainWindow.get();
             mainWindow->DoModal();
             m_pMainWnd = nullptr;

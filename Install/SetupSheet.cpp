@@ -130,6 +130,8 @@ BOOL CDlgToviType::OnInitDialog()
     CSetupPage::OnInitDialog();
     CSetupApp* app = GetSetupApp();
     m_savedRecordingSpace = app->m_recordingSpaceDefault;
+    // The description's disc-copy choice is the custom installation's until the user makes one.
+    m_savedDiscCopy = app->m_copyDisc;
     app->SetLanguageModulePath();
     m_spin.SubclassDlgItem(IDC_RECORDING_SPIN, this);
     m_controlsMade = true;
@@ -177,6 +179,10 @@ BOOL CDlgToviType::OnSetActive()
     const bool custom = app->m_installType == 1;
     SendDlgItemMessage(IDC_STANDARD, BM_SETCHECK, custom ? BST_UNCHECKED : BST_CHECKED);
     SendDlgItemMessage(IDC_CUSTOM, BM_SETCHECK, custom ? BST_CHECKED : BST_UNCHECKED);
+    // The standard installation copies no disc; the box shows the choice in force.
+    if (!custom)
+        app->m_copyDisc = 0;
+    SendDlgItemMessage(IDC_DISC_COPY, BM_SETCHECK, app->m_copyDisc ? BST_CHECKED : BST_UNCHECKED);
     ShowCustomControls(custom);
     SetText(IDC_RECORDING_UNIT, app->GetString(IDC_RECORDING_UNIT));
     SetText(IDC_DISC_QUESTION, app->GetString(IDC_DISC_QUESTION));
@@ -195,19 +201,23 @@ void CDlgToviType::ComputeAvailableSpace()
     CString text;
     GetDlgItemText(IDC_TARGET, text);
     text = AddTrailingBackslash(text);
-    CString root;
-    if (IsUncPath(text)) {
-        // Up to the share's name, without the backslash that ends it.
-        int server = text.Find('\\', 2);
-        int share = server < 0 ? -1 : text.Find('\\', server + 1);
-        root = share < 0 ? text : text.Left(share);
-    } else {
-        int first = text.Find('\\');
-        root = first < 0 ? text : text.Left(first + 1);
+    // A relative folder would land wherever the installer runs, and a character Windows
+    // forbids in a name would split the command lines the folder goes into: no room there.
+    if (!IsAbsoluteFolderPath(text)) {
+        app->m_availableSpace = 0;
+        return;
     }
-    app->m_availableSpace = DirectoryExists(root) && root.GetLength() >= 3
-                                ? app->m_systemTools.GetFreeDiskSpaceKB(root)
-                                : 0;
+    const CString root = GetVolumeRoot(text);
+    if (!DirectoryExists(root)) {
+        app->m_availableSpace = 0;
+        return;
+    }
+    // The folder's nearest existing ancestor lies on the file system the files will go to,
+    // which need not be the one of the drive's root.
+    CString folder = text;
+    while (folder.GetLength() > root.GetLength() && !DirectoryExists(folder))
+        folder = GetParentDirectory(folder);
+    app->m_availableSpace = app->m_systemTools.GetFreeDiskSpaceKB(folder);
 }
 
 BOOL CDlgToviType::UpdateSpaceDisplay()

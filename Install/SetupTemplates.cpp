@@ -158,10 +158,9 @@ DIALOGTABLE InstallType()
 {
     DIALOGTABLE table = Page("Type d'installation");
     table.items.push_back(Label("", IDC_TYPE_INTRO, 35, 4, 258, 26));
+    table.items.push_back(Item("Button", "Types d'installation", IDC_TYPE_GROUP, BS_GROUPBOX, 35, 30, 120, 42));
     table.items.push_back(Radio("Standard", IDC_STANDARD, 45, 42, 100, 10, true));
     table.items.push_back(Radio("Personnalis\xE9", IDC_CUSTOM, 45, 56, 100, 10, false));
-    // The frame lies below its buttons: a click on a button must reach the button.
-    table.items.push_back(Item("Button", "Types d'installation", IDC_TYPE_GROUP, BS_GROUPBOX, 35, 30, 120, 42));
     table.items.push_back(Label("Espace disque requis:", IDC_REQUIRED_LABEL, 162, 34, 84, 8));
     table.items.push_back(Label("", IDC_REQUIRED, 246, 32, 50, 12, SS_CENTER | SS_SUNKEN));
     table.items.push_back(Label("Espace disque disponible:", IDC_AVAILABLE_LABEL, 162, 52, 84, 8));

@@ -185,13 +185,17 @@ BOOL CSystemTools::CreateShortcutIn(const CString& base, LPCSTR target, LPCSTR n
     // place for shortcuts.
     if (base == "\\")
         return FALSE;
-    CString folder = base + (subFolder ? subFolder : "");
+    // The names come from the set-up description: each stays one name inside the menu.
+    const CString fileName = ToSingleName(name ? name : "");
+    if (fileName.IsEmpty())
+        return FALSE;
+    CString folder = base + ToSingleName(subFolder ? subFolder : "");
     if (!DirectoryExists(folder)) {
         bool made = m_log ? m_log->CreateDirectoryPath(folder) : CreateDirectoryTree(folder);
         if (!made)
             return FALSE;
     }
-    CString linkPath = AddTrailingBackslash(folder) + (name ? name : "") + ".lnk";
+    CString linkPath = AddTrailingBackslash(folder) + fileName + ".lnk";
     return CreateShellLink(target, name, linkPath, iconIndex < 0 ? nullptr : target, iconIndex, arguments);
 }
 

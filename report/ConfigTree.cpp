@@ -1,6 +1,7 @@
 #include "report/ConfigTree.h"
 
 #include <array>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,7 +191,11 @@ bool CConfigTree::FindSection(CIniFile& file, const CString& section)
     // The file class looks for a line that begins with "[section]"; a text without that
     // anywhere has no such line, and the whole search is saved.
     std::string pattern = "[" + SectionKey(section) + "]";
-    if (m_lowerText.find(pattern) == std::string::npos)
+    // The headers are indexed once per report; a name holding a bracket of its own is
+    // looked for in the text itself.
+    const bool present = pattern.find(']') + 1 == pattern.size() ? m_headers.count(pattern) != 0
+                                                                 : m_lowerText.find(pattern) != std::string::npos;
+    if (!present)
         return false;
     return file.FindSection(section);
 }
@@ -199,6 +204,11 @@ void CConfigTree::InsertLines(CIniFile& file, const char* section, HTREEITEM par
 {
     if (!FindSection(file, section))
         return;
+    InsertCurrentLines(file, parent);
+}
+
+void CConfigTree::InsertCurrentLines(CIniFile& file, HTREEITEM parent)
+{
     for (long n = 1;; ++n) {
         const CString value = file.FindKey(Key(report::kLineKey, n));
         if (value == report::kNotFound)
@@ -211,20 +221,29 @@ void CConfigTree::InsertDeviceFolders(CIniFile& file, const char* section, HTREE
 {
     if (!FindSection(file, section))
         return;
+    // The names first, while the section is current: finding it again after each child
+    // would walk round the whole report every time.
+    std::vector<CString> names;
     for (long j = 1;; ++j) {
         const CString name = file.FindKey(Key(report::kChildKey, j));
         if (name == report::kNotFound)
             break;
+        names.push_back(name);
+    }
+    for (long j = 1; j <= long(names.size()); ++j) {
+        const CString& name = names[size_t(j - 1)];
         // A missing section leaves none current: its "L1" is missing too.
         const CString first = FindSection(file, name) ? file.FindKey(Key(report::kLineKey, 1)) : report::kNotFound;
         if (first != report::kNotFound) {
             CString label;
             label.Format("%ld - %s", j, LPCSTR(first));
             HTREEITEM folder = Insert(label, kClosedFolder, parent);
-            InsertLines(file, name, folder);
+            // Its section is current: finding it again from inside would walk round the
+            // whole report.
+            InsertCurrentLines(file, folder);
         }
-        FindSection(file, section);
     }
+    FindSection(file, section);
 }
 
 void CConfigTree::ReadNestedList(const CString& section, CIniFile& file, HTREEITEM parent)
@@ -269,9 +288,23 @@ void CConfigTree::ReadNested(const CString& section, CIniFile& file, HTREEITEM p
 
 bool CConfigTree::BuildFromText(const CString& text)
 {
+    // The window shows the tree once it is whole, at every way out.
+    struct RedrawOff {
+        CTreeCtrl& tree;
+        explicit RedrawOff(CTreeCtrl& t) : tree(t) { tree.SetRedraw(FALSE); }
+        ~RedrawOff() { tree.SetRedraw(TRUE); }
+    } redrawOff(*this);
     ResetTree();
     m_readSections.clear();
     m_lowerText = SectionKey(text);
+    m_headers.clear();
+    for (size_t at = 0; at < m_lowerText.size(); ++at) {
+        if (m_lowerText[at] == '[' && (at == 0 || m_lowerText[at - 1] == '\n')) {
+            const size_t close = m_lowerText.find_first_of("]\n", at);
+            if (close != std::string::npos && m_lowerText[close] == ']')
+                m_headers.insert(m_lowerText.substr(at, close + 1 - at));
+        }
+    }
     CString path;
     try {
         path = MakePrivateTempFileName("tmp");
@@ -309,6 +342,7 @@ bool CConfigTree::BuildFromText(const CString& text)
         DeleteFileA(path);
         m_readSections.clear();
         m_lowerText.clear();
+        m_headers.clear();
         return true;
     } catch (CException* error) {
         error->Delete();
@@ -316,6 +350,7 @@ bool CConfigTree::BuildFromText(const CString& text)
             DeleteFileA(path);
         m_readSections.clear();
         m_lowerText.clear();
+        m_headers.clear();
         return false;
     }
 }

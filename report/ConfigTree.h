@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "Communs/Classes/IniFile.h"
 #include "platform/dialogs/ImageList.h"
@@ -46,6 +47,8 @@ public:
 
 private:
     void InsertLines(CIniFile& file, const char* section, HTREEITEM parent);
+    // The "L<n>" lines of the current section.
+    void InsertCurrentLines(CIniFile& file, HTREEITEM parent);
     void InsertDeviceFolders(CIniFile& file, const char* section, HTREEITEM parent);
     void ReadNested(const CString& section, CIniFile& file, HTREEITEM parent, int depth);
     HTREEITEM Insert(const CString& text, int picture, HTREEITEM parent);
@@ -61,4 +64,5 @@ private:
     std::set<std::string> m_readSections;
     // The report's text in lower case during a build, to know at once what it lacks.
     std::string m_lowerText;
+    std::unordered_set<std::string> m_headers;  // "[name]" of every header line, in small letters
 };

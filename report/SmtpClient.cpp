@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/dialogs/Controls.h"
 #include "platform/mfc/Exception.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/Wnd.h"
@@ -78,16 +79,14 @@ bool CSmtpReplyReader::Add(const char* data, int count)
 void CSmtpReplyReader::Parse()
 {
     size_t used = 0;
-    while (!m_complete && used < m_pending.size()) {
+    while (!m_complete && !m_lineTooLong && used < m_pending.size()) {
         size_t lf = m_pending.find('\n', used);
         size_t end = lf == std::string::npos ? m_pending.size() : lf;
-        // Only the start of an overlong line is kept.
-        if (!m_lineTooLong) {
-            m_line.append(m_pending, used, end - used);
-            if (m_line.size() > sizeof m_reply) {
-                m_line.resize(sizeof m_reply);
-                m_lineTooLong = true;
-            }
+        m_line.append(m_pending, used, end - used);
+        // A server that sends an endless line would hold the client as long as it likes.
+        if (m_line.size() + (lf == std::string::npos ? 0 : 1) > kMaxLine) {
+            m_lineTooLong = true;
+            break;
         }
         used = lf == std::string::npos ? m_pending.size() : lf + 1;
         if (lf == std::string::npos)
@@ -107,7 +106,6 @@ void CSmtpReplyReader::Parse()
         }
         m_complete = !(length >= 4 && m_reply[3] == '-');
         m_line.clear();
-        m_lineTooLong = false;
     }
     m_pending.erase(0, used);
 }
@@ -142,11 +140,32 @@ void CSmtpSocket::OnTimeOut()
     Close();
 }
 
+namespace {
+
+// The user asks to stop while the client waits: Escape, the close box, or a press on a
+// Cancel button. The request is taken: it ends the wait and is not acted on again.
+bool TakeUsersStop()
+{
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_ESCAPE)
+        return PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != FALSE;
+    if (PeekMessageA(&msg, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE) && (msg.wParam & 0xFFF0) == SC_CLOSE)
+        return PeekMessageA(&msg, msg.hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE) != FALSE;
+    if (PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) && msg.hwnd &&
+        GetDlgCtrlID(msg.hwnd) == IDCANCEL)
+        return PeekMessageA(&msg, msg.hwnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE) != FALSE;
+    return false;
+}
+
+}  // namespace
+
 BOOL CSmtpSocket::OnMessagePending()
 {
     MSG msg;
     bool cancel = false;
-    if (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) {
+    if (TakeUsersStop()) {
+        cancel = true;
+    } else if (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) {
         if (m_timerId == 0 || msg.wParam != m_timerId)
             return CSocket::OnMessagePending();
         PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE);
@@ -250,10 +269,9 @@ void CSmtpClient::SetNoDelay(bool on)
     m_socket.SetSockOpt(TCP_NODELAY, &value, int(sizeof value), IPPROTO_TCP);
 }
 
-bool CSmtpClient::SetReceiveTimeOut()
+bool CSmtpClient::SetReceiveTimeOut(DWORD milliseconds)
 {
-    DWORD timeOut = m_timeOut;
-    return m_socket.SetSockOpt(SO_RCVTIMEO, &timeOut, int(sizeof timeOut)) != FALSE;
+    return m_socket.SetSockOpt(SO_RCVTIMEO, &milliseconds, int(sizeof milliseconds)) != FALSE;
 }
 
 bool CSmtpClient::Connect(LPCSTR server, WORD port)
@@ -275,7 +293,7 @@ bool CSmtpClient::Connect(LPCSTR server, WORD port)
         m_socket.Close();
         return false;
     }
-    if (!SetReceiveTimeOut())
+    if (!SetReceiveTimeOut(m_timeOut))
         SetError(SMTP_ERR_SOCKET);
 
     Notify(SMTP_CONNECTING, 0);
@@ -321,7 +339,16 @@ bool CSmtpClient::ReadReply(int expected, int error)
     CheckCancel();
     m_lastError = 0;
     m_reader.Begin();
+    // The time-out holds for the whole reply: a server that keeps sending continuation
+    // lines must not hold the client longer than one that sends nothing.
+    const ULONGLONG deadline = GetTickCount64() + m_timeOut;
     while (!m_reader.IsComplete()) {
+        if (m_reader.IsOverlong())
+            return SetError(SMTP_ERR_RECEIVE);
+        const ULONGLONG now = GetTickCount64();
+        // A zero time-out would wait for ever.
+        if (now >= deadline || !SetReceiveTimeOut(DWORD(deadline - now)))
+            return SetError(SMTP_ERR_RECEIVE);
         char chunk[1024];
         CheckCancel();
         int received = m_socket.Receive(chunk, int(sizeof chunk));

@@ -65,17 +65,22 @@ typedef int (*PFN_SMTP_NOTIFY)(int code, int value);
 
 // One server reply, read from the bytes as they arrive in whatever pieces: every line up to
 // the reply's last ("NNN " or "NNN", anything that is no "NNN-" continuation). Its code is
-// the first line's leading three digits, read from a terminated line.
+// the first line's leading three digits, read from a terminated line. A line longer than
+// 512 bytes with its line end is no reply: the reader stops there.
 class CSmtpReplyReader {
 public:
+    static const size_t kMaxLine = 512;
+
     CSmtpReplyReader();
     // Starts the next reply; bytes that came after the last one count for it.
     void Begin();
     // Takes received bytes; true once the reply is complete. Bytes after it are kept.
     bool Add(const char* data, int count);
     bool IsComplete() const { return m_complete; }
+    // A line went past the limit: the reply never completes.
+    bool IsOverlong() const { return m_lineTooLong; }
     int GetCode() const { return m_code; }
-    // The reply's last line so far, without its line end; at most 1023 characters.
+    // The reply's last line so far, without its line end.
     LPCSTR GetLastLine() const { return m_reply; }
 
 private:
@@ -103,7 +108,8 @@ public:
     virtual void OnTimeOut();
 
 protected:
-    // The time-out timer or the abort message cancels the blocking call and closes the socket.
+    // The time-out timer, the abort message or the user's stop (Escape, the close box, a
+    // press on the Cancel button) cancels the blocking call and closes the socket.
     BOOL OnMessagePending() override;
 
 private:
@@ -143,7 +149,7 @@ protected:
     // line's leading three digits.
     bool ReadReply(int expected, int error);
     bool SetError(int code);
-    bool SetReceiveTimeOut();
+    bool SetReceiveTimeOut(DWORD milliseconds);
 
 private:
     // When the cancel byte is set: clears it and ends the thread (exit code 2).
