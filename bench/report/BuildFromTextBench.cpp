@@ -1,12 +1,19 @@
 // The report tree built from a 20,000-line report (headless), next to its reference in the
 // same run: the configuration-file class loading the same text from a file and looking up
-// each line's key once. Goal: the build takes at most twice the reference.
+// each line's key once. Goal: the build takes at most twice the reference, and a report of
+// many devices builds in a time that grows with their number, no faster.
+//
+// With a display (run under tests/support/with-xvfb.sh), the same builds run again in the real
+// window, the tree shown by GTK in a dialog: goal at most twice the headless build, and a time
+// that grows with the report's lines up to 200,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "Communs/Classes/IniFile.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/Internal.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/Desktop.h"
 #include "platform/win/Path.h"
@@ -66,6 +73,42 @@ Desktop& TheDesktop()
     return *desktop;
 }
 
+// The tree in a shown dialog with GTK on, as the report tool has it; null without a display.
+struct Window {
+    HWND dialog = nullptr;
+    CConfigTree tree;
+    Window()
+    {
+        TheDesktop();
+        if (!DialogsInit())
+            return;
+        dialogs::EnsureClasses();
+        dialog = CreateWindowExA(0, "#32770", "Report", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 600, 400, nullptr,
+                                 nullptr, nullptr, nullptr);
+        tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 400, 300), CWnd::FromHandle(dialog), 1004);
+        Show();
+    }
+    // Handles what is queued, GTK's events and drawing included, as the dialog's loop does.
+    static void Show()
+    {
+        MSG message;
+        for (int turn = 0; turn < 20; ++turn) {
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+            // A wait over at once: the GTK side syncs, lays out and draws.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        }
+    }
+};
+
+CConfigTree* TheWindowTree()
+{
+    static Window* window = new Window;
+    return window->dialog ? &window->tree : nullptr;
+}
+
 void BM_BuildFromText(benchmark::State& state)
 {
     const CString text = ReportText().c_str();
@@ -76,6 +119,25 @@ void BM_BuildFromText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_BuildFromText)->Unit(benchmark::kMillisecond);
+
+// A report of many sound devices, each a section of its own: the time per device stays the
+// same from a few thousand devices to ten times as many.
+void BM_BuildManyDevices(benchmark::State& state)
+{
+    const int devices = int(state.range(0));
+    std::string report = "\r\n[GENERAL]\r\nL1=Configuration\r\n\r\n[SOUNDOUT]\r\nL1=devices\r\n";
+    for (int d = 1; d <= devices; ++d)
+        report += "S" + std::to_string(d) + "=ChannelOUT " + std::to_string(d) + "\r\n";
+    for (int d = 1; d <= devices; ++d)
+        report += "\r\n[ChannelOUT " + std::to_string(d) + "]\r\nL1=device " + std::to_string(d) + "\r\n";
+    const CString text = report.c_str();
+    CConfigTree& tree = TheDesktop().tree;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree.BuildFromText(text));
+    state.counters["items"] = double(tree.GetCount());
+    state.SetItemsProcessed(state.iterations() * devices);
+}
+BENCHMARK(BM_BuildManyDevices)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_IniLoadAndFindKeys(benchmark::State& state)
 {
@@ -115,5 +177,45 @@ void BM_IniLoadAndFindKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_IniLoadAndFindKeys)->Unit(benchmark::kMillisecond);
+
+// The same reports built in the real window, each build followed by the turn of the loop
+// that shows it.
+void BuildInWindow(benchmark::State& state, const CString& text, int lines)
+{
+    CConfigTree* tree = TheWindowTree();
+    if (!tree) {
+        state.SkipWithError("no display (run under tests/support/with-xvfb.sh)");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tree->BuildFromText(text));
+        Window::Show();
+    }
+    state.counters["items"] = double(tree->GetCount());
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_BuildFromTextInWindow(benchmark::State& state)
+{
+    BuildInWindow(state, ReportText().c_str(), kLines);
+}
+BENCHMARK(BM_BuildFromTextInWindow)->Unit(benchmark::kMillisecond);
+
+// Lines in registry folders of 100 values each, from 20,000 to 200,000.
+void BM_BuildManyLinesInWindow(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const int keys = lines / 100;
+    std::string text = "\r\n[GENERAL]\r\nL1=Configuration\r\n\r\n[LH]\r\n";
+    for (int k = 1; k <= keys; ++k)
+        text += "S" + std::to_string(k) + "=LH\\Key" + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= keys; ++k) {
+        text += "\r\n[LH\\Key" + std::to_string(k) + "]\r\n";
+        for (int n = 1; n <= 100; ++n)
+            text += "L" + std::to_string(n) + "=Value" + std::to_string(n) + " = " + std::to_string(n * k) + "\r\n";
+    }
+    BuildInWindow(state, text.c_str(), lines);
+}
+BENCHMARK(BM_BuildManyLinesInWindow)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

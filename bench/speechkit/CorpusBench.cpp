@@ -6,6 +6,11 @@
 // word of the list gives the index and the note, a result of markers only lets listening
 // go on, and a right answer needs its own word at note 11 or more.
 //
+// The tuning half is what the kit was tuned on: words and voices of its tuning side. The
+// held-out half is every other recording, reported as "word never tuned on" (a held-out
+// word said by a tuning voice) and "voice never tuned on" (any word said by a held-out
+// voice).
+//
 //     bench_speechkit_corpus [--corpus DIR] [--half held|tune] [--jobs N] [--every N]
 //                            [--dump FILE] [--no-table] [google benchmark options]
 //
@@ -14,9 +19,11 @@
 // --features FILE writes, instead of the table, how every word of a recording's lists fits
 // each utterance in it (the tuning data of tools/speech-corpus/fit_calibration.py).
 //
-// Prints the table per condition and accent, the order check (a word with one phone
-// replaced scores below the clean word), and the time from the end of speech to the result
-// against the acoustic pass alone; then runs the registered benchmarks.
+// Prints the table per kind of row, condition and accent, the curves (acceptance of the
+// right word against refusal of the wrong list as the line moves over the raw scores,
+// with the equal-error point), the order check (a word with one phone replaced scores
+// below the clean word), and the time from the end of speech to the result against the
+// acoustic pass alone; then runs the registered benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -24,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +52,12 @@ using namespace speechkit;
 namespace {
 
 constexpr int16_t kPassAbove = 6220;  // note 11 or more on the classic scale
+// Where the classic scale's notes start (raw score above each), for the curves.
+constexpr int kNoteLines[] = {100, 3000, 5400, 6220, 7040, 7860, 8680, 9500};
+constexpr int kNoteOf[] = {3, 5, 7, 11, 13, 15, 17, 19};
 
-std::vector<int16_t> ReadWave(const std::string& path)
+// The samples, and their rate in 'rate' when asked.
+std::vector<int16_t> ReadWave(const std::string& path, unsigned* rate = nullptr)
 {
     std::vector<int16_t> samples;
     std::ifstream in(path, std::ios::binary);
@@ -54,6 +66,8 @@ std::vector<int16_t> ReadWave(const std::string& path)
     while (pos + 8 <= data.size()) {
         uint32_t size;
         memcpy(&size, data.data() + pos + 4, 4);
+        if (rate && data.compare(pos, 4, "fmt ") == 0 && pos + 16 <= data.size())
+            memcpy(rate, data.data() + pos + 12, 4);
         if (data.compare(pos, 4, "data") == 0) {
             samples.resize(std::min<size_t>(size, data.size() - pos - 8) / 2);
             memcpy(samples.data(), data.data() + pos + 8, samples.size() * 2);
@@ -124,9 +138,11 @@ int16_t Le16(const std::vector<uint8_t>& b, size_t at)
     return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
 }
 
+// 'audio' goes in buffers of 20 ms at 'rate', as the capture hands them over.
 Turn Listen(Harness& h, const std::vector<int16_t>& audio, const std::vector<std::string>& words,
-            const std::string& language)
+            const std::string& language, unsigned rate = 11025)
 {
+    const size_t step = rate / 50;
     CKitEngine::ActiveContext ctx;
     ctx.id = 1;
     ctx.language = language;
@@ -164,10 +180,10 @@ Turn Listen(Harness& h, const std::vector<int16_t>& audio, const std::vector<std
         return false;
     };
     bool done = false;
-    for (size_t off = 0; off < audio.size() && !done; off += 220) {
+    for (size_t off = 0; off < audio.size() && !done; off += step) {
         const size_t before = h.published.size();
         const auto t0 = std::chrono::steady_clock::now();
-        h.engine->Feed(audio.data() + off, std::min<size_t>(220, audio.size() - off));
+        h.engine->Feed(audio.data() + off, std::min<size_t>(step, audio.size() - off));
         if (h.published.size() > before && turn.latencyMs == 0)
             turn.latencyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         done = take();
@@ -178,6 +194,72 @@ Turn Listen(Harness& h, const std::vector<int16_t>& audio, const std::vector<std
     }
     h.engine->Stop();
     return turn;
+}
+
+// The tuning side of a recording: its word's and its voice's (a corpus without voice
+// halves has its voices on the tuning side).
+bool TunedOn(const std::map<std::string, std::string>& r)
+{
+    auto v = r.find("voice_half");
+    return r.at("half") == "tune" && (v == r.end() || v->second == "tune");
+}
+
+bool InHalf(const std::map<std::string, std::string>& r, const std::string& half)
+{
+    return TunedOn(r) == (half == "tune");
+}
+
+std::string KindOfRow(const std::map<std::string, std::string>& r)
+{
+    if (TunedOn(r))
+        return "tuning";
+    auto v = r.find("voice_half");
+    return v != r.end() && v->second == "held" ? "voice never tuned on" : "word never tuned on";
+}
+
+// One recording's six-word turns, for the curves.
+struct Scored {
+    bool found = false;       // the right word taken from the list with it
+    int right = 0;            // its raw score
+    bool wrongFound = false;  // a word taken from the list without it
+    int wrong = 0;
+};
+
+struct Curve {
+    double accepted = 0, refused = 0;
+};
+
+Curve At(const std::vector<Scored>& v, int line)
+{
+    Curve c;
+    for (const Scored& s : v) {
+        c.accepted += s.found && s.right > line;
+        c.refused += !(s.wrongFound && s.wrong > line);
+    }
+    if (!v.empty()) {
+        c.accepted /= static_cast<double>(v.size());
+        c.refused /= static_cast<double>(v.size());
+    }
+    return c;
+}
+
+// The line where acceptance and refusal meet; -1 when refusal is ahead at every line (the
+// right word is not even ranked first as often as the wrong list is refused).
+std::pair<int, double> EqualError(const std::vector<Scored>& v)
+{
+    if (At(v, 0).accepted < At(v, 0).refused)
+        return {-1, 0};
+    int best = 0;
+    double gap = 2;
+    for (int line = 0; line <= 10000; line += 10) {
+        const Curve c = At(v, line);
+        if (std::fabs(c.accepted - c.refused) < gap) {
+            gap = std::fabs(c.accepted - c.refused);
+            best = line;
+        }
+    }
+    const Curve c = At(v, best);
+    return {best, (c.accepted + c.refused) / 2};
 }
 
 struct Counts {
@@ -224,34 +306,40 @@ void Worker(const std::vector<std::map<std::string, std::string>>& rows,
         const auto& r = rows[i];
         if (getenv("SPEECH_BENCH_TRACE"))
             fprintf(stderr, "recording %s\n", r.at("id").c_str());
-        const std::vector<int16_t> audio = ReadWave(dir + "/wav/" + r.at("id") + ".wav");
+        unsigned rate = 11025;
+        const std::vector<int16_t> audio = ReadWave(dir + "/wav/" + r.at("id") + ".wav", &rate);
         const std::string language = r.at("accent") == "gb" ? "British English" : "American English";
         const std::string text = r.at("text");
+        if (rate != 11025) {
+            ASR_WAVE_FORMAT at{1, 1, rate, rate * 2, 2};
+            h.engine->OpenAcquisition(at, 0);
+        }
         const std::vector<std::string> right = Split(r.at("right"), '|');
         const std::vector<std::string> wrong = Split(r.at("wrong"), '|');
         // Each recording is a new speaker, heard first against the six words with the right
         // one; the next three turns are that speaker's next turns.
         h.engine->ForgetSpeaker();
-        const Turn a = Listen(h, audio, right, language);
-        const Turn b = Listen(h, audio, wrong, language);
-        const Turn c = Listen(h, audio, {text}, language);
-        const Turn d = Listen(h, audio, {r.at("wrong_one")}, language);
+        const Turn a = Listen(h, audio, right, language, rate);
+        const Turn b = Listen(h, audio, wrong, language, rate);
+        const Turn c = Listen(h, audio, {text}, language, rate);
+        const Turn d = Listen(h, audio, {r.at("wrong_one")}, language, rate);
         const int target = static_cast<int>(std::find(right.begin(), right.end(), text) - right.begin());
         // Acoustic pass alone over the same sound, for the latency's reference.
         const auto t0 = std::chrono::steady_clock::now();
         {
-            const size_t lead = 11025 / 2, tail = 11025 * 8 / 10;
+            const size_t lead = rate / 2, tail = rate * 8 / 10;
             const size_t n = audio.size() > lead + tail ? audio.size() - lead - tail : audio.size();
-            const std::vector<int16_t> a16 = ResampleToModel(audio.data() + (audio.size() > lead + tail ? lead : 0), n, 11025, 0.5f);
+            const std::vector<int16_t> a16 = ResampleToModel(audio.data() + (audio.size() > lead + tail ? lead : 0), n, rate, 0.5f);
             LoopResult loop;
             std::vector<Alignment> none;
             h.engine->Recognizer().Decoder().Decode(a16, {}, loop, none);
         }
         const double passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        fprintf(o, "R\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.2f\t%.2f\n", r.at("id").c_str(),
+        fprintf(o, "R\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.2f\t%.2f\t%d\n", r.at("id").c_str(),
                 a.index == target, a.index == target && a.score > kPassAbove,
                 b.index >= 0 && b.score > kPassAbove, c.index == 0 && c.score > kPassAbove,
-                d.index == 0 && d.score > kPassAbove, a.score, b.score, c.score, a.latencyMs, passMs);
+                d.index == 0 && d.score > kPassAbove, a.score, b.score, c.score, a.latencyMs, passMs,
+                b.index >= 0);
         fflush(o);
     }
     for (size_t i = static_cast<size_t>(shard); i < order.size(); i += static_cast<size_t>(shards)) {
@@ -339,7 +427,7 @@ int RunFeatures(const std::string& dir, const std::string& half, int jobs, int e
     std::vector<std::map<std::string, std::string>> rows;
     size_t n = 0;
     for (auto& r : ReadTable(dir + "/manifest.tsv"))
-        if (r["half"] == half && n++ % static_cast<size_t>(every) == 0)
+        if (InHalf(r, half) && n++ % static_cast<size_t>(every) == 0)
             rows.push_back(r);
     std::vector<pid_t> children;
     for (int k = 0; k < jobs; ++k) {
@@ -382,7 +470,7 @@ int RunCorpus(const std::string& dir, const std::string& half, int jobs, int eve
     std::vector<std::map<std::string, std::string>> rows, order;
     size_t n = 0;
     for (auto& r : ReadTable(dir + "/manifest.tsv"))
-        if (r["half"] == half && n++ % static_cast<size_t>(every) == 0)
+        if (InHalf(r, half) && n++ % static_cast<size_t>(every) == 0)
             rows.push_back(r);
     n = 0;
     for (auto& r : ReadTable(dir + "/order.tsv"))
@@ -416,7 +504,7 @@ int RunCorpus(const std::string& dir, const std::string& half, int jobs, int eve
         std::string line;
         while (std::getline(in, line)) {
             const auto f = Split(line, '\t');
-            if (f[0] == "R" && f.size() >= 12)
+            if (f[0] == "R" && f.size() >= 13)
                 byId[f[1]] = f;
             else if (f[0] == "O" && f.size() >= 4)
                 orderScores.emplace_back(std::stoi(f[2]), std::stoi(f[3]));
@@ -427,8 +515,9 @@ int RunCorpus(const std::string& dir, const std::string& half, int jobs, int eve
     if (!ok)
         fprintf(stderr, "a worker failed; the table counts what was measured\n");
 
-    // condition -> accent -> counts; "all" rows too.
-    std::map<std::string, std::map<std::string, Counts>> table;
+    // kind of row -> condition -> accent -> counts; "all" rows too.
+    std::map<std::string, std::map<std::string, std::map<std::string, Counts>>> table;
+    std::map<std::string, std::map<std::string, std::vector<Scored>>> curves;
     std::vector<double> latency, pass;
     std::map<std::string, Counts> byKind, bySynth;
     FILE* d = dump.empty() ? nullptr : fopen(dump.c_str(), "w");
@@ -451,12 +540,19 @@ int RunCorpus(const std::string& dir, const std::string& half, int jobs, int eve
             ++c.oneWrongTotal;
         };
         const std::string accent = r.at("accent") == "gb" ? "British" : "American";
-        add(table[r.at("condition")][accent]);
-        add(table[r.at("condition")]["both"]);
-        add(table["all"]["both"]);
-        add(byKind[r.at("kind")]);
-        if (r.at("condition") == "adult")
-            add(bySynth[r.at("synth") + " " + accent]);
+        const std::string rowKind = KindOfRow(r);
+        add(table[rowKind][r.at("condition")][accent]);
+        add(table[rowKind][r.at("condition")]["both"]);
+        add(table[rowKind]["all"]["both"]);
+        add(byKind[rowKind + ", " + r.at("kind")]);
+        if (r.at("condition") == "adult" || r.at("condition") == "child") {
+            auto family = r.find("family");
+            add(bySynth[rowKind + ", " + r.at("condition") + ", " + r.at("synth") + " " +
+                        (family != r.end() ? family->second : accent)]);
+        }
+        const Scored scored{found, std::stoi(f[7]), f[12] == "1", std::stoi(f[8])};
+        curves[rowKind][r.at("condition")].push_back(scored);
+        curves[rowKind]["all"].push_back(scored);
         latency.push_back(std::stod(f[10]));
         pass.push_back(std::stod(f[11]));
         if (d)
@@ -468,27 +564,52 @@ int RunCorpus(const std::string& dir, const std::string& half, int jobs, int eve
     if (d)
         fclose(d);
 
-    printf("Held-out table (%s half, %zu recordings): note 11 or more accepts\n\n", half.c_str(), rows.size());
-    printf("| condition | accent | six words: right accepted | six words: wrong list refused | right index | one word: accepted | one word: wrong refused |\n");
-    printf("|---|---|---|---|---|---|---|\n");
+    printf("Table of the %s half (%zu recordings): note 11 or more accepts\n\n", half.c_str(), rows.size());
+    printf("| rows | condition | accent | six words: right accepted | six words: wrong list refused | right index | one word: accepted | one word: wrong refused |\n");
+    printf("|---|---|---|---|---|---|---|---|\n");
     const char* const conditions[] = {"adult", "child", "pink20", "babble20", "pink10", "babble10",
                                       "quiet", "clipped", "filler", "all"};
-    for (const char* cond : conditions) {
-        auto ct = table.find(cond);
-        if (ct == table.end())
-            continue;
-        for (const char* accent : {"British", "American", "both"}) {
-            auto c = ct->second.find(accent);
-            if (c == ct->second.end())
+    for (const auto& [rowKind, byCondition] : table)
+        for (const char* cond : conditions) {
+            auto ct = byCondition.find(cond);
+            if (ct == byCondition.end())
                 continue;
-            const Counts& n = c->second;
-            printf("| %s | %s | %s | %s | %s | %s | %s |\n", cond, accent,
-                   Percent(n.rightAccepted, n.rightTotal).c_str(), Percent(n.wrongRefused, n.wrongTotal).c_str(),
-                   Percent(n.found, n.rightTotal).c_str(), Percent(n.oneAccepted, n.oneTotal).c_str(),
-                   Percent(n.oneRefused, n.oneWrongTotal).c_str());
+            for (const char* accent : {"British", "American", "both"}) {
+                auto c = ct->second.find(accent);
+                if (c == ct->second.end())
+                    continue;
+                const Counts& n = c->second;
+                printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", rowKind.c_str(), cond, accent,
+                       Percent(n.rightAccepted, n.rightTotal).c_str(), Percent(n.wrongRefused, n.wrongTotal).c_str(),
+                       Percent(n.found, n.rightTotal).c_str(), Percent(n.oneAccepted, n.oneTotal).c_str(),
+                       Percent(n.oneRefused, n.oneWrongTotal).c_str());
+            }
         }
-    }
-    printf("\n| kind or voice (adult) | six words: right accepted | six words: wrong list refused |\n|---|---|---|\n");
+    printf("\nCurves, six-word lists: right accepted / wrong list refused (%%) with the line above each note's"
+           " start, and where they meet\n\n| rows | condition |");
+    for (size_t i = 0; i < std::size(kNoteLines); ++i)
+        printf(" note %d (> %d) |", kNoteOf[i], kNoteLines[i]);
+    printf(" equal error (line) |\n|---|---|");
+    for (size_t i = 0; i <= std::size(kNoteLines); ++i)
+        printf("---|");
+    printf("\n");
+    for (const auto& [rowKind, byCondition] : curves)
+        for (const char* cond : conditions) {
+            auto ct = byCondition.find(cond);
+            if (ct == byCondition.end())
+                continue;
+            printf("| %s | %s |", rowKind.c_str(), cond);
+            for (int line : kNoteLines) {
+                const Curve c = At(ct->second, line);
+                printf(" %.1f / %.1f |", 100 * c.accepted, 100 * c.refused);
+            }
+            const auto [line, rate] = EqualError(ct->second);
+            if (line < 0)
+                printf(" none: refusal ahead at every line |\n");
+            else
+                printf(" %.1f (%d) |\n", 100 * rate, line);
+        }
+    printf("\n| kind, or voice family (adult and child) | six words: right accepted | six words: wrong list refused |\n|---|---|---|\n");
     for (const auto& [k, n] : byKind)
         printf("| %s | %s | %s |\n", k.c_str(), Percent(n.rightAccepted, n.rightTotal).c_str(),
                Percent(n.wrongRefused, n.wrongTotal).c_str());

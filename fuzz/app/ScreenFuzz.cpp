@@ -1,6 +1,6 @@
 // A screen description file from outside: the first byte picks the screen kind, the rest
 // is the file. The screen loads it, draws itself, takes the commands of its buttons and a
-// few pointer moves and clicks, stops and unloads. Whatever the file says, nothing may
+// few pointer moves and clicks on it and on each button, stops and unloads. Whatever the file says, nothing may
 // read or write out of bounds, divide by zero or leak.
 #include <cstddef>
 #include <cstdint>
@@ -155,6 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         screen->OnCommand(MAKEWPARAM(1965, 7), id);
         screen->OnCommand(MAKEWPARAM(1965, 0x202), id);
     }
+    // Each button hovered, clicked and left as the pointer does it, wherever the file put it.
+    // An animated face plays its ending out in real time on a click or a leave: seconds at
+    // a low rate, more than a fuzz input may take, so those buttons get only the commands.
+    ForEachButton(screen->m_buttons, [](CImageButton* button) {
+        if (!button->GetSafeHwnd() || button->IsAnimated())
+            return;
+        CRect r;
+        button->GetClientRect(&r);
+        button->OnMouseMove(0, r.CenterPoint());
+        button->OnLButtonUp(0, r.CenterPoint());
+        button->OnMouseMove(0, CPoint(r.right + 1, r.bottom + 1));
+    });
     for (CPoint point : {CPoint(10, 10), CPoint(200, 150), CPoint(128, 96), CPoint(-5, 300)}) {
         screen->OnMouseMove(0, point);
         screen->OnLButtonUp(0, point);

@@ -13,36 +13,12 @@
 #include FT_FREETYPE_H
 #include <unistd.h>
 
+#include "fuzz/FuzzInput.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
 
-std::string g_folder;
-std::string g_file;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-void RemoveFolder()
-{
-    unlink(g_file.c_str());
-    rmdir(g_folder.c_str());
-}
-
-void SetUp()
-{
-    if (!g_folder.empty())
-        return;
-    char pattern[] = "/tmp/fuzz-font-XXXXXX";
-    char* made = mkdtemp(pattern);
-    Check(made != nullptr);
-    g_folder = made;
-    g_file = g_folder + "/fuzz.ttf";
-    std::atexit(RemoveFolder);
-}
+using fuzzinput::Check;
 
 // The family names FreeType reads from the file, as the faces are asked for by them.
 std::vector<std::string> Families(const std::string& path)
@@ -93,12 +69,7 @@ void DrawWith(HDC dc, const std::string& family, int height, DWORD quality, int 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetUp();
-    FILE* f = std::fopen(g_file.c_str(), "wb");
-    Check(f != nullptr);
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string& input = fuzzinput::WriteInput(data, size, "fuzz.ttf");
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -112,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     std::memset(bits, 0x5A, 64 * 48 * 4);
 
-    int faces = AddFontResourceA(g_file.c_str());
+    int faces = AddFontResourceA(input.c_str());
     if (faces > 0) {
         SetBkMode(dc, OPAQUE);
-        for (const std::string& family : Families(g_file)) {
+        for (const std::string& family : Families(input)) {
             DrawWith(dc, family, -12, NONANTIALIASED_QUALITY, FW_NORMAL, 0);
             DrawWith(dc, family, 20, ANTIALIASED_QUALITY, FW_BOLD, 1);
         }
-        Check(RemoveFontResourceA(g_file.c_str()));
+        Check(RemoveFontResourceA(input.c_str()));
     }
     const BYTE* p = static_cast<const BYTE*>(bits);
     for (int i = 3; i < 64 * 48 * 4; i += 4)

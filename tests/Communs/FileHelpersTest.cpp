@@ -139,6 +139,47 @@ TEST(FileHelpers, UncNamesAndNetworkDrives)
     EXPECT_FALSE(IsUncPath("C:\\x"));
 }
 
+TEST(FileHelpers, OutsideTextsStayInsideTheirFolder)
+{
+    struct NameCase {
+        const char* text;
+        const char* name;
+    };
+    const NameCase names[] = {
+        {"Morvane", "Morvane"}, {"..\\..\\autostart", "autostart"}, {"a/b\\c", "abc"},
+        {"..", ""},             {"....", ""},                          {"Tovi 2.0", "Tovi 2.0"},
+    };
+    for (const NameCase& c : names)
+        EXPECT_EQ(ToSingleName(c.text), c.name) << c.text;
+
+    struct BelowCase {
+        const char* path;
+        bool below;
+    };
+    const BelowCase paths[] = {
+        {"Files1\\*.*", true},     {"Lan\\FRA.lan", true},    {"a..b\\x", true},  {"", true},
+        {"..\\..\\etc\\hosts", false}, {"Files1\\..\\..\\x", false}, {"..", false}, {"\\etc\\hosts", false},
+        {"/etc/hosts", false},    {"C:\\x", false},          {"a/../../x", false},
+    };
+    for (const BelowCase& c : paths)
+        EXPECT_EQ(StaysBelow(c.path), c.below) << c.path;
+
+    struct FolderCase {
+        const char* path;
+        bool absolute;
+    };
+    const FolderCase folders[] = {
+        {"C:\\Morvane\\", true},   {"c:\\", true},           {"\\\\server\\share\\x", true},
+        {"Extras", false},          {"Extras\\", false},      {"C:Morvane", false},
+        {"C:\\Mor\"vane\\", false}, {"C:\\a<b", false},        {"C:\\a|b", false},
+        {"C:\\a:b", false},         {"C:\\a?b", false},        {"C:\\a*b", false},
+        {"C:\\a/b", false},         {"C:\\a\tb", false},       {"\\\\server", false},
+        {"\\\\\\share", false},     {"1:\\x", false},          {"", false},
+    };
+    for (const FolderCase& c : folders)
+        EXPECT_EQ(IsAbsoluteFolderPath(c.path), c.absolute) << c.path;
+}
+
 TEST(FileHelpers, SystemFoldersEndWithABackslash)
 {
     for (const CString& folder : {GetCurrentDir(), GetTempDir(), GetModuleDirectory(nullptr)}) {

@@ -422,6 +422,43 @@ TEST_F(InstallLogTest, AFinishedInstallationDropsWhatWasKept)
     EXPECT_FALSE(HostFileExists(m_sandbox.Host("c/old.ini")));
 }
 
+TEST_F(InstallLogTest, KeptCopiesLieInAPrivateFolderOnTheirVolumeThatGoesAtTheEnd)
+{
+    WriteHostFile(m_sandbox.Host("c/old.ini"), "earlier");
+    const auto keptFolders = [&] {
+        std::vector<std::string> found;
+        for (const auto& [name, bytes] : SnapshotTree(m_sandbox.Host("c")))
+            if (name.rfind("~SetupKept", 0) == 0 && name.find('/') == name.size() - 1)
+                found.push_back(name);
+        return found;
+    };
+    {
+        CInstallLog log;
+        log.SetRecording(true);
+        log.KeepOldFile("C:\\old.ini");
+        const auto folders = keptFolders();
+        ASSERT_EQ(folders.size(), 1u);
+        struct stat info;
+        ASSERT_EQ(stat(m_sandbox.Host("c/" + folders[0]).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode_t(0700));
+        // A name nobody can foresee, and nothing in the shared temporary folder.
+        EXPECT_GT(folders[0].size(), std::string("~SetupKept/").size() + 8);
+        EXPECT_EQ(SnapshotTree(m_sandbox.Host("tmp")).size(), 0u);
+        log.DropKeptItems();
+        EXPECT_TRUE(keptFolders().empty());
+    }
+    // A killed run leaves its folder; the next run's cleaning takes it, and only it.
+    MakeHostFolder(m_sandbox.Host("c/~SetupKept0123456789ab"));
+    WriteHostFile(m_sandbox.Host("c/~SetupKept0123456789ab/0"), "a copy of a killed run");
+    MakeHostFolder(m_sandbox.Host("c/Morvane"));
+    WriteHostFile(m_sandbox.Host("c/Morvane/keep.txt"), "kept");
+    ASSERT_EQ(keptFolders().size(), 1u);
+    CInstallLog::CleanLeftKeptFolders("C:\\Morvane\\");
+    EXPECT_TRUE(keptFolders().empty());
+    EXPECT_EQ(ReadHostFile(m_sandbox.Host("c/old.ini")), "earlier");
+    EXPECT_TRUE(HostFileExists(m_sandbox.Host("c/Morvane/keep.txt")));
+}
+
 TEST_F(InstallLogTest, AnEmptyLogChangesNothing)
 {
     WriteHostFile(m_sandbox.Host("c/a"), "a");

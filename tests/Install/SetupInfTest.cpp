@@ -294,6 +294,27 @@ TEST_F(SetupInfTest, CopyJobsAndTheRequiredSpace)
     EXPECT_EQ(m_app.m_requiredSpace, UINT(total / 1024) + 2048);
 }
 
+TEST_F(SetupInfTest, ItemsLeavingTheSourceFolderAndSizesBelowNothingAreDropped)
+{
+    auto lines = WithValue(DefaultSetupInf(), "MAIN", "SIZEDISK2", "-5000");
+    lines = WithValue(lines, "MAIN", "USERSPACEMINI", "-3");
+    lines = WithValue(lines, "DECOMP", "FILESET",
+                      "Tovi#\\*.*?D|Extra\\*.txt|..\\outside.txt|Tovi1\\..\\..\\outside.txt|/outside.txt");
+    Read(lines);
+    WriteHostFile(m_sandbox.Host("e/outside.txt"), "a file of the host");
+    ASSERT_TRUE(m_app.ReadSetupInf());
+    EXPECT_EQ(m_app.m_discCopySize, 0);
+    EXPECT_EQ(m_app.m_recordingSpaceMini, 0);
+    m_app.m_currentLanguage = 17;
+    m_app.SetLanguageModulePath();
+    m_app.m_copyDisc = 1;
+    m_app.PrepareTarget();
+    ASSERT_GT(m_app.m_copyList.GetCount(), 0);
+    for (int i = 0; i < m_app.m_copyList.GetCount(); ++i)
+        EXPECT_EQ(m_app.m_copyList.GetAt(i).source.Find("outside"), -1) << m_app.m_copyList.GetAt(i).source;
+    EXPECT_EQ(m_app.m_requiredSpace, UINT(m_app.m_copyList.GetTotalSize() / 1024));
+}
+
 TEST_F(SetupInfTest, TheDiscCopyGoesUnderTheTargetFolder)
 {
     Read(DefaultSetupInf());

@@ -215,6 +215,25 @@ TEST_F(SetupOutputsTest, ShortcutNamesComeFromTheLanguageOrDefault)
     EXPECT_EQ(ErrorFileLines(), std::vector<std::string>{"Error Code: 1001 - 0"});
 }
 
+TEST_F(SetupOutputsTest, MenuNamesFromTheDescriptionStayInTheMenu)
+{
+    auto lines = WithValue(DefaultSetupInf(), "FRA", "GRP", "..\\..\\..\\autostart");
+    lines = WithValue(lines, "FRA", "TXTTOVI", "../Tovi\\Anglais");
+    lines = WithValue(lines, "FRA", "TXTUNINSTALL", "..\\..\\Retirer");
+    WriteHostFile(m_sandbox.Host("e/Setup/Setup.Inf"), SetupInfText(lines));
+    Copy();
+    const auto before = SnapshotTree(m_sandbox.Root());
+    ASSERT_TRUE(m_app.CreateShortcuts());
+    // Everything new lies in the menu folder, under the names without their separators.
+    for (const auto& [name, bytes] : SnapshotTree(m_sandbox.Root())) {
+        if (!before.count(name)) {
+            EXPECT_EQ(name.rfind("share/applications/", 0), 0u) << name;
+        }
+    }
+    EXPECT_TRUE(HostFileExists(m_sandbox.Host("share/applications/autostart/ToviAnglais.desktop")));
+    EXPECT_TRUE(HostFileExists(m_sandbox.Host("share/applications/autostart/Retirer.desktop")));
+}
+
 TEST_F(SetupOutputsTest, NoMenuFolderNoShortcut)
 {
     Copy();

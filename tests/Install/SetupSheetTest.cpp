@@ -1,10 +1,16 @@
 #include "Install/SetupSheet.h"
 
+#include <cmath>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "Install/SetupResource.h"
 #include "platform/dialogs/FolderBrowser.h"
 #include "platform/dialogs/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
+#include "platform/win/Path.h"
 #include "tests/Install/SetupUiFixture.h"
 
 namespace {
@@ -193,6 +199,48 @@ TEST_F(SetupSheetTest, StandardKeepsTheCustomChoicesForLater)
     EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(SetupSheetTest, TheDescriptionsDiscCopyShowsAndStandardCopiesNoDisc)
+{
+    for (const char* type : {"0", "1"}) {
+        auto lines = WithValue(DefaultSetupInf(), "MAIN", "COPYDISK2", "1");
+        Describe(WithValue(lines, "MAIN", "DEFAULTTYPE", type));
+        ASSERT_TRUE(m_app.ReadSetupInf());
+        const bool custom = std::string(type) == "1";
+        UINT withoutDisc = 0;
+        INT_PTR result = Run({
+            [&] { return OnWelcome() && Press(ID_WIZNEXT); },
+            [&] {
+                if (!OnType())
+                    return false;
+                // The file sets alone; the disc adds its 2048 KB.
+                withoutDisc = UINT(m_app.m_copyList.GetTotalSize() / 1024);
+                if (!custom) {
+                    // Standard: no disc is counted, none copied; Custom brings the description's choice.
+                    EXPECT_EQ(m_app.m_copyDisc, 0);
+                    EXPECT_EQ(m_app.m_requiredSpace, withoutDisc);
+                    return Press(IDC_CUSTOM);
+                }
+                return true;
+            },
+            [&] {
+                if (m_app.m_installType != 1)
+                    return false;
+                // The box shows the disc counted, and a tick takes it away.
+                EXPECT_EQ(SendMessageA(FindControl(IDC_DISC_COPY), BM_GETCHECK, 0, 0), BST_CHECKED) << type;
+                EXPECT_EQ(m_app.m_copyDisc, 1) << type;
+                EXPECT_EQ(m_app.m_requiredSpace, withoutDisc + 2048) << type;
+                return Press(IDC_DISC_COPY);
+            },
+            [&] {
+                EXPECT_EQ(m_app.m_copyDisc, 0) << type;
+                EXPECT_EQ(m_app.m_requiredSpace, withoutDisc) << type;
+                return Press(IDCANCEL);
+            },
+        });
+        EXPECT_EQ(result, IDCANCEL);
+    }
+}
+
 TEST_F(SetupSheetTest, TheRecordingSpaceStaysInsideItsRange)
 {
     INT_PTR result = Run({
@@ -241,6 +289,12 @@ TEST_F(SetupSheetTest, TooLittleRoomTurnsTheFigureRedAndKeepsNextOff)
             SetTextColor(dc, RGB(0, 0, 0));
             SendMessageA(GetParent(figure), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(figure));
             EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+            // A relative folder, or a name with a character Windows forbids, has no room either.
+            for (const char* target : {"Extras", "Extras\\Tovi\\", "C:\\Mor\"vane\\", "C:Morvane\\"}) {
+                SendMessageA(FindControl(IDC_TARGET), WM_SETTEXT, 0, LPARAM(target));
+                EXPECT_EQ(m_app.m_availableSpace, 0u) << target;
+                EXPECT_FALSE(CanPress(ID_WIZNEXT)) << target;
+            }
             // Back to a drive with room: black again, Next on.
             SendMessageA(FindControl(IDC_TARGET), WM_SETTEXT, 0, LPARAM("C:\\Morvane\\"));
             EXPECT_TRUE(CanPress(ID_WIZNEXT));
@@ -312,6 +366,39 @@ TEST_F(SetupSheetTest, BrowsingPutsTheProductFolderBelowTheChoice)
     EXPECT_EQ(shown[0].selection, "C:\\Morvane");         // without its closing backslash
     EXPECT_EQ(shown[1].selection, "C:\\Morvane");         // a root keeps it: see the next
     EXPECT_EQ(shown[2].selection, "C:\\Games\\Morvane");
+}
+
+TEST_F(SetupSheetTest, TheRoomIsTheNearestExistingFoldersAndAChosenHostFolderIsOnItsDrive)
+{
+    // A folder of drive C: that lies on another file system (the shared memory one).
+    char pattern[] = "/dev/shm/tovi-setup-XXXXXX";
+    struct statvfs own {}, other {};
+    if (!mkdtemp(pattern) || statvfs(m_sandbox.Host("c").c_str(), &own) != 0 || statvfs(pattern, &other) != 0 ||
+        own.f_fsid == other.f_fsid)
+        GTEST_SKIP() << "no second file system to install on";
+    ASSERT_EQ(symlink(pattern, m_sandbox.Host("c/small").c_str()), 0);
+    const auto freeKB = [](const struct statvfs& fs) {
+        return double(fs.f_bfree) * double(fs.f_frsize ? fs.f_frsize : fs.f_bsize) / 1024.0;
+    };
+    // The folder browser hands back a host path below drive C:'s folder.
+    dialogs::HeadlessAnswerFolderDialogs([&](const dialogs::FOLDERDIALOGREQUEST&) {
+        return std::optional<std::string>(WinPathFromHost(m_sandbox.Host("c/small")));
+    });
+    INT_PTR result = Run({
+        [&] { return OnWelcome() && Press(ID_WIZNEXT); },
+        [&] { return OnType() && Press(IDC_BROWSE); },
+        [&] {
+            if (TextOf(FindControl(IDC_TARGET)) != "C:\\small\\Morvane\\")
+                return false;
+            statvfs(pattern, &other);
+            EXPECT_NEAR(double(m_app.m_availableSpace), freeKB(other), freeKB(other) * 0.02 + 1024);
+            statvfs(m_sandbox.Host("c").c_str(), &own);
+            EXPECT_GT(std::abs(double(m_app.m_availableSpace) - freeKB(own)), freeKB(other) * 0.02 + 1024);
+            return Press(IDCANCEL);
+        },
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    rmdir(pattern);
 }
 
 TEST_F(SetupSheetTest, ARootIsPreselectedAsItIs)

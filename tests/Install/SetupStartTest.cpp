@@ -1,5 +1,7 @@
-#include <sys/statvfs.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -362,6 +364,53 @@ TEST_F(SetupStartTest, SpecialFoldersFollowTheFreedesktopDirectories)
     EXPECT_EQ(tools.GetDesktopFolder(), WinPathFromHost(m_sandbox.Host("home/Bureau")) + "\\");
     CString windows = tools.GetWindowsFolder();
     EXPECT_EQ(windows.Right(1), "\\");
+}
+
+TEST_F(SetupStartTest, AUserWhoMayNotWriteTheCommonMenuGetsTheEntriesInHisOwn)
+{
+    // An ordinary user: the one running the tests, or "nobody" when they run as root.
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user without rights to run as";
+    const std::string own = m_sandbox.Host("home/.local/share");
+    MakeHostFolder(own);
+    MakeHostFolder(m_sandbox.Host("share"));
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(answer[0]);
+        if (geteuid() == 0) {
+            // The way down to the user's folders is open to him; the common menu is not his.
+            chmod(m_sandbox.Root().c_str(), 0755);
+            chmod(m_sandbox.Host("home").c_str(), 0755);
+            chown(m_sandbox.Host("home/.local").c_str(), nobody->pw_uid, nobody->pw_gid);
+            chown(own.c_str(), nobody->pw_uid, nobody->pw_gid);
+            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                _exit(2);
+        } else {
+            chmod(m_sandbox.Host("share").c_str(), 0555);
+        }
+        CString folder;
+        if (!CSystemTools().GetSpecialFolder(folder, CSIDL_COMMON_PROGRAMS))
+            _exit(1);
+        const ssize_t written = write(answer[1], folder.GetString(), size_t(folder.GetLength()));
+        _exit(written == folder.GetLength() ? 0 : 1);
+    }
+    close(answer[1]);
+    std::string folder;
+    char buffer[512];
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+        folder.append(buffer, size_t(n));
+    close(answer[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(m_sandbox.Host("share").c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "could not become an ordinary user";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(folder, WinPathFromHost(own + "/applications"));
 }
 
 }  // namespace

@@ -13,30 +13,6 @@ using namespace screentest;
 
 namespace {
 
-// Moves the headless clock from another thread while it lives, for code that waits on
-// it without a message loop.
-class ClockMover {
-public:
-    ClockMover()
-        : m_thread([this] {
-              while (!m_stop) {
-                  HeadlessAdvanceClock(50);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          })
-    {
-    }
-    ~ClockMover()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 class ChangeCD : public ScreenTest {
 protected:
     void SetUp() override
@@ -145,7 +121,7 @@ TEST_F(ChangeCD, TheStopButtonRefusesAndAReleaseElsewhereDoesNothing)
     DesktopInjectMouseButton(VK_LBUTTON, FALSE);
     {
         // The click plays the button's animation to its end, on the layer's clock.
-        ClockMover mover;
+        RunningClock mover(50);
         Pump();
     }
     EXPECT_EQ(prompt.GetResult(), 0);

@@ -2,6 +2,7 @@
 // tells it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,32 @@ class CFakeRecognition : public CRecognition {
 public:
     BOOL Connect(CString, HWND, WORD, int) override { return TRUE; }
     BOOL Disconnect() override { return TRUE; }
-    ASRHANDLE* GetEngineHandle(ASRHANDLE& handle) override { return &handle; }
-    void SetKaraokeMode(BOOL) override {}
-    BOOL GetKaraokeMode() override { return FALSE; }
-    BOOL SetActiveWords(CString) override { return TRUE; }
+    ASRHANDLE* GetEngineHandle(ASRHANDLE& handle) override
+    {
+        handle = engine;
+        return &handle;
+    }
+    // The karaoke flag: while it is set, the next of karaokeNotes is the result that the
+    // end of the fed audio brings; without one the flag stays set (no result in time).
+    void SetKaraokeMode(BOOL on) override
+    {
+        m_karaokeMode = on;
+        calls.push_back(on ? "SetKaraokeMode on" : "SetKaraokeMode off");
+    }
+    BOOL GetKaraokeMode() override
+    {
+        if (m_karaokeMode && !karaokeNotes.empty()) {
+            m_note = karaokeNotes.front();
+            karaokeNotes.erase(karaokeNotes.begin());
+            m_karaokeMode = FALSE;
+        }
+        return m_karaokeMode;
+    }
+    BOOL SetActiveWords(CString words) override
+    {
+        activeWords.push_back(static_cast<LPCSTR>(words));
+        return TRUE;
+    }
     BOOL Define(CRecognitionVocabulary* words, CRecognitionVocabulary* transcriptions) override
     {
         calls.push_back(transcriptions ? "Define with transcriptions" : "Define");
@@ -50,7 +73,18 @@ public:
     BOOL SetAccuracy(short) override { return TRUE; }
     BOOL SetReacTime(short) override { return TRUE; }
     void Init() override {}
-    BOOL SetLanguage(int) override { return TRUE; }
+    BOOL SetLanguage(int language) override
+    {
+        languages.push_back(language);
+        const BOOL changed = language != currentLanguage;
+        currentLanguage = language;
+        return changed;
+    }
+    void SetConfiguredLanguage(int language)
+    {
+        m_language = language;
+        currentLanguage = language;
+    }
     void SetAudioSource(CDirectSoundCapture*) override {}
     BOOL StartListening() override
     {
@@ -60,6 +94,8 @@ public:
         m_wordRecognized = 0;
         m_wordIndex = RECOGNITION_NO_WORD;
         m_note = 0;
+        if (onStartListening)
+            onStartListening();
         return TRUE;
     }
     BOOL Listening() override { return TRUE; }
@@ -86,8 +122,16 @@ public:
     std::vector<WAVEHDR*> buffers;
     CString definedWord;
     CString definedTranscription;
+    // A connected engine's handle for code that drives the kit itself; 0 is no kit.
+    ASRHANDLE engine = 0;
+    std::vector<short> karaokeNotes;
+    std::vector<std::string> activeWords;
+    std::vector<int> languages;
+    int currentLanguage = 0;
     BOOL soundWhileListening = TRUE;
     BOOL cursorWhileListening = TRUE;
+    // Runs at every start of listening (a test that answers each turn in its turn).
+    std::function<void()> onStartListening;
 };
 
 }  // namespace screentest

@@ -123,8 +123,9 @@ const BackCase kBacks[] = {
     {"HOME", 0, true, "home", 0, "Home"},
     {"place", 4, true, "", 1, "garden"},
     {"place", 3, true, "", 1, "bedroom"},
-    // No place is open: there is no place to go back to.
-    {"place", 0, false, "", 0, ""},
+    // No place is open (a screen opened from the home screen): back to the world's home.
+    {"place", 0, true, "home", 0, "Home"},
+    {"place", 99, true, "home", 0, "Home"},
     {"Lesson", 0, true, "lesson", 4, "lesson"},
     {"exercise", 0, true, "exercise", 2, "exercise"},
     {"karaoke", 0, true, "karaoke", 5, "karaoke"},

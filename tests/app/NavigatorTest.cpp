@@ -43,6 +43,9 @@ protected:
         RegisterScreenClass(kOddOneOut, &MakeRecorded<kOddOneOut>);
         WriteMarker(1);
         WriteMarker(2);
+        // The places the tests go to; "nowhere" has no description file.
+        for (const char* place : {"garden", "bedroom"})
+            DescribeScreen(SCREEN_PLACE, place);
     }
 
     // A place screen made current by the navigator, as the first command.
@@ -132,9 +135,13 @@ TEST_F(Navigator, APlaceScreenIsPlainAndSetsTheCurrentPlace)
     // The first command has no old screen: nothing was left.
     ASSERT_FALSE(MascotEvents().empty());
     EXPECT_EQ(MascotEvents()[0].event, 2);
+    // A place without its description file is not there: the garden stays, drawn again.
+    CScreen* garden = g_pCurrentScreen;
     CScreen::GoTo("place nowhere");
-    EXPECT_STREQ(g_pCurrentScreen->GetName(), "nowhere");
-    EXPECT_EQ(g_currentPlace, 0);
+    EXPECT_EQ(g_pCurrentScreen, garden);
+    EXPECT_STREQ(g_pCurrentScreen->GetName(), "Garden");
+    EXPECT_EQ(g_currentPlace, 4);
+    EXPECT_TRUE(g_pCurrentScreen->IsVisible());
 }
 
 TEST_F(Navigator, ACommandThatBuildsNothingLeavesTheScreenRunning)
@@ -244,6 +251,22 @@ TEST_F(Navigator, StopGoesToTheParentAndRebuildsThePlace)
     EXPECT_EQ(g_pCurrentScreen, identification);
     EXPECT_TRUE(Built().empty());
     EXPECT_TRUE(MascotEvents().empty());
+}
+
+TEST_F(Navigator, StopFromAScreenOpenedAtHomeGoesBackHome)
+{
+    // The home screen's menu opens the lesson, a letter key a game: no place is current.
+    for (const char* command : {"lesson lesson", "exercise ColorMe"}) {
+        CScreen::GoTo("home home");
+        CScreen::GoTo(command);
+        ASSERT_EQ(g_currentPlace, 0) << command;
+        Built().clear();
+        CScreen::GoBack("");
+        ASSERT_EQ(Built().size(), 1u) << command;
+        EXPECT_EQ(Built()[0].key, "home") << command;
+        EXPECT_EQ(g_pCurrentScreen->GetKind(), SCREEN_WORLD) << command;
+        EXPECT_STREQ(g_pCurrentScreen->GetName(), "Home") << command;
+    }
 }
 
 TEST_F(Navigator, GoodbyeFromAWorldScreenPlaysTheClosingIntroductionAndEnds)

@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The tests below write the description files they load.
+        DescribeTestScreens() = false;
         g_history.Reset();
         // The pictures the description files below name.
         WritePicture(File("hd", "Home/garden/_Image/garden.bmp"), 1024, 768, RGB(0, 128, 0));
@@ -184,8 +186,8 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    // No file at all: an empty screen, loaded.
-    {"missing file", nullptr, true, 0, 0, false, 1},
+    // No file at all: nothing to show, so not loaded.
+    {"missing file", nullptr, false, 0, 0, false, 1},
     {"unknown mode", "[MENU]\nFILE=\\Home\\_Image\\Menu\nMODE=sideways\n[BUTTON#1]\nTYPE=rectangle\n", false, 0, 0, true,
      0},
     {"no mode", "[MENU]\nFILE=\\Home\\_Image\\Menu\n[BUTTON#1]\nTYPE=rectangle\n", false, 0, 0, true, 0},
@@ -220,8 +222,53 @@ TEST_F(ScreenLoad, AFailingStepSkipsTheRestAndUnloadStillFreesWhatWasMade)
     }
 }
 
+TEST_F(ScreenLoad, NumbersFarBeyondTheScreenAreHeldWithinItsReach)
+{
+    // frames.bmp is 80 x 20: a single column of a million frames has no pixel for any.
+    Describe("Home/garden/garden.ini",
+             "[IMAGE#1]\nFILE=\\Home\\_Image\\picture\nX=2147483647\nY=-2147483648\n"
+             "[ANIMATION#1]\nFILE=\\Home\\_Image\\frames\nX=-2147483647\nFRAMES=2147483647\n"
+             "[ANIMATION#2]\nFILE=\\Home\\_Image\\frames\nFRAMES=4\nFRAMESX=4\n"
+             "[BUTTON#1]\nTYPE=rectangle\nX=2147483647\nY=10\nWIDTH=2147483647\nHEIGHT=2147483647\n");
+    CTestScreen screen(nullptr, SCREEN_PLACE, "garden", "");
+    ASSERT_TRUE(screen.LoadScreen());
+    CImage* image = nullptr;
+    ASSERT_TRUE(screen.m_images.Lookup(1, image));
+    EXPECT_EQ(image->GetPosition(false), CPoint(4096, -4096));
+    ASSERT_EQ(screen.m_animations.GetSize(), 2);
+    EXPECT_EQ(screen.m_animations[0]->GetFrameCount(), 0);
+    EXPECT_EQ(screen.m_animations[1]->GetFrameCount(), 4);
+    // An animation without frames ends at once instead of holding the screen.
+    screen.m_animations[0]->PlayAndWait();
+    EXPECT_FALSE(screen.m_animations[0]->IsPlaying());
+    CImageButton* button = nullptr;
+    ASSERT_TRUE(screen.m_buttons.Lookup(2, button));
+    EXPECT_EQ(button->GetRect(TRUE), CRect(4096, 10, 8192, 4106));
+}
+
+TEST_F(ScreenLoad, OnlyTheCreditsLoadWithoutADescriptionFile)
+{
+    const struct {
+        int kind;
+        const char* name;
+        bool loaded;
+    } cases[] = {
+        {SCREEN_WORLD, "Home", false},   {SCREEN_PLACE, "gardn", false},      {SCREEN_EXERCISEMENU, "exercise", false},
+        {SCREEN_GAME, "ColorMe", false}, {SCREEN_SUMMARY, "summary", false}, {SCREEN_IDENTIFICATION, "x", false},
+        {SCREEN_CREDITS, "Credits", true},
+    };
+    RegisterScreenClass("Jauge", &MakeRecorded<kJauge>);
+    for (const auto& c : cases) {
+        CTestScreen screen(nullptr, c.kind, c.name, "");
+        EXPECT_EQ(screen.LoadScreen() != FALSE, c.loaded) << c.name;
+        EXPECT_EQ(screen.IsLoaded() != FALSE, c.loaded) << c.name;
+        screen.Unload();
+    }
+}
+
 TEST_F(ScreenLoad, TheClassesOwnLoadDecidesTheResult)
 {
+    Describe("Home/garden/garden.ini", "[BUTTON#1]\nTYPE=rectangle\n");
     CTestScreen screen(nullptr, SCREEN_PLACE, "garden", "");
     screen.loadResult = FALSE;
     EXPECT_FALSE(screen.LoadScreen());
@@ -307,6 +354,7 @@ TEST_F(ScreenLoad, AWorldScreenGetsOneQuitWindow)
         return window;
     };
     SetScreenClassHooks(&hooks);
+    Describe("Home/Home.ini", "[MUSIC]\n");
     CTestScreen home(nullptr, SCREEN_WORLD, "Home", "");
     EXPECT_TRUE(home.LoadScreen());
     EXPECT_TRUE(home.Unload());

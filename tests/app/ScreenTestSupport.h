@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../display/PictureTestSupport.h"
@@ -93,10 +98,37 @@ inline std::vector<CScreen*>& Deleted()
     return deleted;
 }
 
+// Whether a test screen made without a description file gets an empty one: a screen of a
+// kind with a folder loads only with its file, and most tests are not about the file.
+inline bool& DescribeTestScreens()
+{
+    static bool describe = true;
+    return describe;
+}
+
+// An empty description file for a screen of the kind and name, unless it has one.
+inline void DescribeScreen(int kind, const CString& name)
+{
+    std::string path = static_cast<LPCSTR>(CScreen::GetScreenDirectory(kind, name) + "\\" + name);
+    if (path.front() == '\\')
+        return;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (std::filesystem::exists(path) || std::filesystem::exists(path + ".ini"))
+        return;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path + ".ini") << "; a test screen\n";
+}
+
 // A screen class of the tests: a plain screen that counts its own hooks.
 class CTestScreen : public CScreen {
 public:
-    CTestScreen(CScreen* owner, int kind, CString name, CString text) : CScreen(owner, kind, name, text) {}
+    CTestScreen(CScreen* owner, int kind, CString name, CString text) : CScreen(owner, kind, name, text)
+    {
+        if (DescribeTestScreens())
+            DescribeScreen(kind, name);
+    }
     ~CTestScreen() override { Deleted().push_back(this); }
     void DrawScreen() override
     {
@@ -240,6 +272,32 @@ inline LRESULT CALLBACK ActionProc(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Moves the headless clock from another thread while it lives, 'step' milliseconds a
+// millisecond, for code that waits on it without a message loop or past a time-out.
+class RunningClock {
+public:
+    explicit RunningClock(DWORD step)
+        : m_thread([this, step] {
+              while (!m_stop) {
+                  HeadlessAdvanceClock(step);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~RunningClock()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    RunningClock(const RunningClock&) = delete;
+    RunningClock& operator=(const RunningClock&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -262,6 +320,7 @@ protected:
         Built().clear();
         Deleted().clear();
         NextFailsToLoad() = false;
+        DescribeTestScreens() = true;
         Sleeps().clear();
         DuringSleep() = nullptr;
         SetMascotEventHandler(&RecordMascotEvent);

@@ -156,6 +156,27 @@ TEST_F(AnimationButtonTest, ClickPlaysTheEndingBeforeTheClickIsReported)
     EXPECT_EQ(b.GetState(), 0);
 }
 
+// A click the screen refuses (a name not taken) keeps the screen: once the pointer goes,
+// the face is back at rest, not left at its ending.
+TEST_F(AnimationButtonTest, AfterAClickThePointerLeavingPutsTheFaceBackAtRest)
+{
+    WriteFace("Refused");
+    CAnimationButton b(m_screen, "\\Anim", "Refused", 100, 100, 3, 3, 10, 4, 2, 0, nullptr);
+    b.SetScript("*(1-2),P3");
+    b.DrawOffscreen();
+    CDirectDraw::UpdateScreenRect(nullptr);
+    MoveMouse(105, 105);
+    WhileClockRuns([&] {
+        DesktopInjectMouseButton(VK_LBUTTON, TRUE);
+        DesktopInjectMouseButton(VK_LBUTTON, FALSE);
+        Pump();
+    });
+    ASSERT_EQ(ScreenPixel(105, 105), Stored(FaceColour(2)));
+    MoveMouse(400, 400);
+    WhileClockRuns([&] { Pump(); });
+    EXPECT_EQ(ScreenPixel(105, 105), Stored(FaceColour(0)));
+}
+
 TEST_F(AnimationButtonTest, MenuItemShowsItsFaceOnItsWindowWhileHovered)
 {
     WriteFace("Item");

@@ -114,6 +114,36 @@ TEST_F(ImageButtonTest, LeavingTheShapePostsOneLeaveAfterTheButtonWentBack)
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+TEST_F(ImageButtonTest, MovingStraightFromAClickedButtonOntoAnotherHandsThePointerOver)
+{
+    WritePicture("First", 40, 40, 3);
+    WritePicture("Second", 40, 40, 3);
+    CImageButton* first = Make("First", 200, 200, 3, 2);
+    CImageButton* second = Make("Second", 260, 200, 3, 3);
+    first->Activate();
+    second->Activate();
+    first->Draw();
+    second->Draw();
+    Click(210, 210);
+    ASSERT_EQ(first->GetState(), 2);
+    // One move from the first straight onto the second, a click there without a move,
+    // then away: both buttons end up raised, the second having hovered and left.
+    MoveMouse(270, 210);
+    EXPECT_EQ(first->GetState(), 0);
+    EXPECT_EQ(second->GetState(), 1);
+    EXPECT_EQ(::GetCapture(), second->m_hWnd);
+    DesktopInjectMouseButton(VK_LBUTTON, TRUE);
+    Pump();
+    DesktopInjectMouseButton(VK_LBUTTON, FALSE);
+    Pump();
+    EXPECT_EQ(second->GetState(), 2);
+    MoveMouse(400, 400);
+    EXPECT_EQ(second->GetState(), 0);
+    EXPECT_EQ(ScreenPixel(270, 210), Stored(FrameColour(0)));
+    EXPECT_EQ(ScreenPixel(210, 210), Stored(FrameColour(0)));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(ImageButtonTest, PointerBeneathATransparentPartReachesTheButtonBelow)
 {
     WritePicture("Below", 40, 40, 3);

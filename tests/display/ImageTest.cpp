@@ -211,6 +211,45 @@ TEST_F(ImageTest, ScaledSheetIsScaledFrameByFrame)
     EXPECT_EQ(Colour(GetBackBuffer(), 5, 1), Pixel(kGreen));
 }
 
+TEST_F(ImageTest, WritesIntoTheScreenSizedSheetStayAtEveryDisplaySize)
+{
+    // A two-frame sheet (red, green) painted through its bitmap after the screen-sized
+    // copy became the picture: the paint shows in every later draw of either frame.
+    WriteBmp24(Path("pair.bmp"), 80, 40, [](int x, int) { return x < 40 ? kRed : kGreen; });
+    struct Case {
+        int width, height;
+        CSize frame;  // 40 x 40 scaled by width / 1024 and height / 768
+    };
+    const Case cases[] = {{1024, 768, CSize(40, 40)}, {800, 600, CSize(31, 31)}, {512, 384, CSize(20, 20)}};
+    for (const Case& c : cases) {
+        StartDisplay(c.width, c.height);
+        ImageProbe pair(Path("pair").c_str(), 0, 0, 0, false, 2, 2, 1);
+        ASSERT_TRUE(pair.IsOpen());
+        pair.SetScaleMode(0);
+        ASSERT_TRUE(pair.UseScreenSizedSheet());
+        EXPECT_EQ(pair.GetSize(true), c.frame) << c.width;
+        RECT cell;
+        ImgBitmap* bitmap = pair.GetImg(1, &cell);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(cell.right - cell.left, c.frame.cx) << c.width;
+        // The frame's top-left pixel turns blue in the sheet itself (24-bit: blue, green, red).
+        ASSERT_EQ(bitmap->GetBitsPerPixel(), 24);
+        BYTE* p = bitmap->GetBody()->Row(cell.top) + 3 * cell.left;
+        p[0] = 255;
+        p[1] = p[2] = 0;
+        for (int round = 0; round < 2; ++round) {
+            Scene(0);
+            pair.Draw(0, 0, 0);
+            pair.Draw(100, 0, 1);
+            const int x = pair.GetPosition(true).x;
+            EXPECT_EQ(Colour(GetBackBuffer(), 0, 0), Pixel(kRed)) << c.width;
+            EXPECT_EQ(Colour(GetBackBuffer(), x, 0), Pixel(kBlue)) << c.width << " round " << round;
+            EXPECT_EQ(Colour(GetBackBuffer(), x + 1, 1), Pixel(kGreen)) << c.width;
+            EXPECT_EQ(pair.GetImg(1, nullptr), bitmap) << c.width;
+        }
+    }
+}
+
 TEST_F(ImageTest, ScaleModesOtherThanOneKeepTheDesignSize)
 {
     StartDisplay(512, 384);

@@ -56,4 +56,40 @@ TEST_F(TransparentIndexTest, AnEntryOutsideTheTableLeavesNothingOut)
     EXPECT_EQ(Colour(back, 0, 0), 0x00000080u);
 }
 
+// The figure stretched three times over (9 x 2 from (30, 5)): its yellow middle column
+// covers x 33..35 of both rows; the surface keeps its colour elsewhere and its fourth byte
+// everywhere; only what lies inside the part changes.
+TEST_F(TransparentIndexTest, StretchedTheFigureCoversItsScaledColumnsInsideThePart)
+{
+    struct Case {
+        CRect part;
+        int firstYellow, lastYellow;  // columns of row 5, -1 for none
+    } cases[] = {
+        {CRect(0, 0, 100, 100), 33, 35},
+        {CRect(34, 0, 100, 6), 34, 35},
+        {CRect(0, 0, 33, 100), -1, -1},
+    };
+    std::unique_ptr<ImgBitmap> figure(Figure());
+    CDirectDrawSurface* back = GetBackBuffer();
+    for (const Case& c : cases) {
+        Fill(back, 0xAA336699);
+        ASSERT_TRUE(DrawStretchedWithTransparentIndex(back, CRect(30, 5, 39, 7), c.part, figure.get(), 0));
+        for (int y : {5, 6}) {
+            if (y >= c.part.bottom)
+                continue;
+            for (int x = 28; x < 41; ++x) {
+                const bool yellow = c.firstYellow >= 0 && x >= c.firstYellow && x <= c.lastYellow;
+                EXPECT_EQ(Colour(back, x, y) & 0xFFFFFF, yellow ? 0xFFFF00u : 0x336699u) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(Colour(back, 34, 7) & 0xFFFFFF, 0x336699u);
+        if (c.firstYellow >= 0) {
+            EXPECT_EQ(At(back, c.firstYellow, 5) >> 24, 0xAAu);
+        }
+    }
+    // A picture of another depth is not drawn this way.
+    ImgBitmap deep(3, 1, 32, TRUE);
+    EXPECT_FALSE(DrawStretchedWithTransparentIndex(back, CRect(0, 0, 3, 1), CRect(0, 0, 3, 1), &deep, 0));
+}
+
 }  // namespace

@@ -1,8 +1,5 @@
 #include "display/Image.h"
 
-#include <atomic>
-#include <thread>
-
 #include "PictureTestSupport.h"
 
 using namespace picturetest;
@@ -19,28 +16,6 @@ void RecordPresent(const RECT* rect)
     if (rect)
         g_presented.push_back(CRect(rect));
 }
-
-// Moves the headless clock on from another thread while a movement runs on this one.
-class ClockDriver {
-public:
-    explicit ClockDriver(DWORD step) : m_thread([this, step] {
-          while (!m_stop) {
-              HeadlessAdvanceClock(step);
-              std::this_thread::sleep_for(std::chrono::microseconds(200));
-          }
-      })
-    {
-    }
-    ~ClockDriver()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 class MovementTest : public PictureTest {
 protected:

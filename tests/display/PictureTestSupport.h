@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/DirectDraw.h"
@@ -22,6 +25,32 @@
 #include "platform/ui/Window.h"
 
 namespace picturetest {
+
+// Moves the headless clock on from another thread while it lives, for the waits that
+// watch the clock on this one (movements, animations played to their end).
+class ClockDriver {
+public:
+    explicit ClockDriver(DWORD step = 5)
+        : m_thread([this, step] {
+              while (!m_stop) {
+                  HeadlessAdvanceClock(step);
+                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+              }
+          })
+    {
+    }
+    ~ClockDriver()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ClockDriver(const ClockDriver&) = delete;
+    ClockDriver& operator=(const ClockDriver&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 struct Rgba {
     BYTE r, g, b, a;

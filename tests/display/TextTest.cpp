@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -365,4 +367,31 @@ TEST(TextObjectWithoutDisplay, DrawIsRefusedWithoutATargetSurface)
     CText text("Hi", 0, 0, 0, 1, false, false);
     EXPECT_FALSE(text.Draw(0, 0, 10, 10));
     g_fontMap.DeleteAll();
+}
+
+TEST_F(TextDrawing, ALineOfTextStaysOneLineCentredOnItsBoxEvenWiderThanIt)
+{
+    CDirectDrawSurface* back = GetBackBuffer();
+    Fill(back, 0x00FFFFFF);
+    // A box far narrower than the text, centred on (320, 240).
+    const CRect box(290, 220, 350, 260);
+    ASSERT_TRUE(DrawLineOfText(back, "What colour is the magic cat", box, 20, RGB(0, 0, 0)));
+    const int cell = std::abs(int(LogFontOf(CText::GetFont(20, 1, 0, 0, nullptr)).lfHeight));
+    int top = kHeight, bottom = -1, left = kWidth, right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((At(back, x, y) & 0xFFFFFF) != 0xFFFFFFu) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0) << "nothing drawn";
+    // One line: the ink is no taller than a cell, and the cell is centred on the box.
+    EXPECT_LT(bottom - top, cell);
+    EXPECT_GE(top, 240 - cell / 2 - 1);
+    EXPECT_LE(bottom, 240 + cell / 2 + 1);
+    // Not clipped, and spread evenly on both sides of the box.
+    EXPECT_LT(left, box.left - 40);
+    EXPECT_GT(right, box.right + 40);
+    EXPECT_NEAR((left + right) / 2, 320, 6);
+    EXPECT_FALSE(DrawLineOfText(nullptr, "x", box, 20, RGB(0, 0, 0)));
 }

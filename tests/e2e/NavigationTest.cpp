@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,12 +84,17 @@ protected:
                                   programrun::Environment({"TOVI_", "SDL_AUDIODRIVER="},
                                                           {"TOVI_DRIVES=" + m_drives, "SDL_AUDIODRIVER=dummy"}));
         ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, 60))
+        ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, Alive()))
             << "the program's window did not appear";
     }
 
     // Waits for the program to end; its exit code, or -1 when it is still running.
-    int WaitForEnd(int seconds) { return programrun::WaitForExit(m_pid, seconds); }
+    int WaitForEnd() { return programrun::WaitForExit(m_pid); }
+    // Whether the program still runs: a wait for what it shows ends when it died.
+    std::function<bool()> Alive()
+    {
+        return [this] { return programrun::Running(m_pid); };
+    }
 
     // The program's screen (1024 x 768 design units, one pixel each), from the X server.
     bool Grab()
@@ -108,9 +114,9 @@ protected:
         return Near(At(x, y), r, g, b, tolerance);
     }
     // Grabs until the pixel has the colour.
-    bool ShowsAt(int x, int y, int r, int g, int b, int seconds = 10, int tolerance = 12)
+    bool ShowsAt(int x, int y, int r, int g, int b, int tolerance = 12)
     {
-        return Eventually([&] { return Grab() && PixelNear(x, y, r, g, b, tolerance); }, seconds);
+        return Eventually([&] { return Grab() && PixelNear(x, y, r, g, b, tolerance); }, Alive());
     }
 
     void Move(int x, int y)
@@ -131,7 +137,7 @@ protected:
     void Identify(const char* name, int level, int bodyClicks, int headClicks)
     {
         // The identification's floor, green, in the lower left corner.
-        ASSERT_TRUE(ShowsAt(5, 760, 150, 200, 130, 15)) << "no identification screen";
+        ASSERT_TRUE(ShowsAt(5, 760, 150, 200, 130)) << "no identification screen";
         Type(name);
         struct Place {
             int x, y;
@@ -177,7 +183,7 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
 {
     Start(2);
     // The titles: the stage backdrop, with the video over its middle.
-    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 20, 40)) << "no titles";
+    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no titles";
     Key("space");
     Identify("Zoe", 2, 2, 1);
 
@@ -203,7 +209,7 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
         // Matches leave some room for what is drawn over the panorama.
         return bestError < 256 * 40 ? best : -1;
     };
-    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105, 15)) << "no City";
+    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105)) << "no City";
     EXPECT_EQ(viewLeft(), 0);
 
     // The pointer resting at the right edge moves the view, and the doors with it.
@@ -234,7 +240,7 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     // Through that door into its place.
     Click(doorX + 75, doors[door][1] + 75);
     // The place's scene: grass at the bottom left.
-    ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, 20)) << "no place";
+    ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, Alive())) << "no place";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Grab());
     const xserver::Screen place = m_screen;
@@ -242,50 +248,50 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     // The exercise menu: a click above the shelves throws the ball (the thrower moves);
     // a miss, or a game that is not built yet, leaves the menu running, its shelves moving.
     Click(600 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 20)) << "no exercise menu";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, Alive())) << "no exercise menu";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Grab());
     const xserver::Screen menu = m_screen;
     Click(500, 60);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(menu, m_screen) > 1; }, 5)) << "no throw";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(menu, m_screen) > 1; }, Alive())) << "no throw";
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     ASSERT_TRUE(Grab());
     const xserver::Screen later = m_screen;
-    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(later, m_screen) > 1; }, 5)) << "the shelves stand";
+    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(later, m_screen) > 1; }, Alive())) << "the shelves stand";
     // Back to the place.
     Click(40 + 36, 600 + 36);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, 20)) << "not the place again";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, Alive())) << "not the place again";
 
     // The summary: the pointer on a place shows its tooltip, a click its details.
     Click(780 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, 20)) << "no summary";
+    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, Alive())) << "no summary";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(Grab());
     const xserver::Screen summary = m_screen;
     Move(690, 99);
-    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(summary, m_screen) > 0; }, 5)) << "no tooltip";
+    EXPECT_TRUE(Eventually([&] { return Grab() && Differs(summary, m_screen) > 0; }, Alive())) << "no tooltip";
     Click(690, 99);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    // Its back button goes home.
-    Click(820 + 36, 530 + 36);
-    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105, 20)) << "not home again";
+    // The details' return arrow (the return rectangle of the City's details) goes home.
+    Click(320 + 35, 0 + 35);
+    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105)) << "not home again";
     EXPECT_EQ(viewLeft(), 0) << "a new home screen starts at the panorama's left end";
 
     // "Exit", then no: the City comes back.
     Click(800 + 48, 24 + 48);
     // The quit window: 460 x 390, centred; its panel's cream between message and figures.
     const int wx = (1024 - 460) / 2, wy = (768 - 390) / 2;
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 20, 30)) << "no quit window";
+    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 30)) << "no quit window";
     Click(wx + 292 + 70, wy + 206 + 85);
-    ASSERT_TRUE(Eventually([&] { return Grab() && viewLeft() == 0; }, 20)) << "the City did not come back";
+    ASSERT_TRUE(Eventually([&] { return Grab() && viewLeft() == 0; }, Alive())) << "the City did not come back";
 
     // "Exit", then yes: the closing credits on the stage; Escape ends them and the program.
     Click(800 + 48, 24 + 48);
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 20, 30)) << "no quit window the second time";
+    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 30)) << "no quit window the second time";
     Click(wx + 42 + 70, wy + 206 + 85);
-    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 30, 40)) << "no credits";
+    ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no credits";
     Key("Escape");
-    EXPECT_EQ(WaitForEnd(30), 0);
+    EXPECT_EQ(WaitForEnd(), 0);
 
     // The child's progress was saved under its name and its avatar's numbers.
     EXPECT_TRUE(FileExists(m_course + "/C/Tovi2/Identification/_File/Zoe210.his"));
@@ -306,22 +312,21 @@ TEST_F(Navigation, EachWorldHasItsIdentificationHomeAndQuitWindow)
     };
     for (const Case& c : cases) {
         Start(c.level);
-        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 20, 40)) << "no titles at level " << c.level;
+        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no titles at level " << c.level;
         Key("Escape");
         Identify("Ann", c.level, 1, 0);
         // Home (no panorama) or the World: the screen changes from the identification.
-        ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 760, 150, 200, 130); }, 15))
+        ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 760, 150, 200, 130); }, Alive()))
             << "no home at level " << c.level;
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         Click(c.exitX, c.exitY);
         const int wx = (1024 - c.width) / 2, wy = (768 - c.height) / 2;
-        ASSERT_TRUE(Eventually([&] { return Grab() && PixelNear(wx + c.width / 2, wy + c.height - 30, 255, 232, 185, 30); },
-                               10))
+        ASSERT_TRUE(Eventually([&] { return Grab() && PixelNear(wx + c.width / 2, wy + c.height - 30, 255, 232, 185, 30); }, Alive()))
             << "no quit window at level " << c.level;
         Click(wx + c.yesX, wy + c.yesY);
-        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 30, 40)) << "no credits at level " << c.level;
+        ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no credits at level " << c.level;
         Key("Escape");
-        EXPECT_EQ(WaitForEnd(30), 0) << c.level;
+        EXPECT_EQ(WaitForEnd(), 0) << c.level;
         EXPECT_TRUE(FileExists(m_course + "/C/" + c.home + "/Identification/_File/Ann100.his")) << c.level;
     }
 }

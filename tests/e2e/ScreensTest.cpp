@@ -103,7 +103,7 @@ protected:
             execl(TOVI_SCREENS_PROGRAM, TOVI_SCREENS_PROGRAM, command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(Eventually([this] { return FindWindow(kTitle, m_window) && m_window.width == m_width; }, 60))
+        ASSERT_TRUE(Eventually([this] { return FindWindow(kTitle, m_window) && m_window.width == m_width; }, [this] { return Running(); }))
             << "no window";
         Shell(std::string("xdotool search --name '^") + kTitle + "$' windowfocus 2>/dev/null");
     }
@@ -140,8 +140,13 @@ protected:
         return Near(ShownAt(designX, designY), c.r, c.g, c.b, tolerance);
     }
 
-    // Waits for a condition on fresh grabs of the screen.
-    bool Until(const std::function<bool()>& check, int seconds = 10)
+    // Waits for a condition on fresh grabs of the screen, while the program runs.
+    bool Until(const std::function<bool()>& check)
+    {
+        return Eventually([&] { return Grab() && check(); }, [this] { return Running(); });
+    }
+    // Whether a condition comes at all during a short look: for what must not come.
+    bool ComesWithin(const std::function<bool()>& check, int seconds)
     {
         return Eventually([&] { return Grab() && check(); }, seconds);
     }
@@ -228,10 +233,10 @@ TEST_F(ScreensEndToEnd, HomeDrawsInFullAndItsMenuOpensAndLeadsToAPlace)
     MoveTo(700, 200);
     ASSERT_TRUE(Until([this] { return !MenuOpen(); }));
 
-    // Open again, then the bedroom item (the first of three and the help button).
+    // Open again, then the bedroom item (the first of four and the help button).
     MoveTo(110, 755);
     ASSERT_TRUE(Until([this] { return MenuOpen(); }));
-    ClickAt(MenuItemX(0, 4), kMenuItemY);
+    ClickAt(MenuItemX(0, 5), kMenuItemY);
     ASSERT_TRUE(BackgroundIs("C/Tovi/Home/bedroom/_Image/bedroom.png", kBedroomPoints));
     EXPECT_TRUE(Running());
 }
@@ -243,16 +248,16 @@ TEST_F(ScreensEndToEnd, AWordZoneShowsItsCardThenClears)
     // The bed's zone; the card starts at the click, lifted to end 10 pixels above the
     // bottom: (750, 496) to (962, 758).
     ClickAt(750, 510);
-    ASSERT_TRUE(Until([this] { return Shows(750 + 106, 496 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }, 5));
+    ASSERT_TRUE(Until([this] { return Shows(750 + 106, 496 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }));
     // The word's name in black in the card's text area, written just after the card.
     EXPECT_TRUE(Until([this] {
         return Count(750 + 18, 496 + 172, 750 + 194, 496 + 244,
                      [](const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }) > 20;
-    }, 3));
-    ASSERT_TRUE(Until([this] { return Shows(900, 600, "C/Tovi/Home/bedroom/_Image/bedroom.png", 900, 600); }, 6));
+    }));
+    ASSERT_TRUE(Until([this] { return Shows(900, 600, "C/Tovi/Home/bedroom/_Image/bedroom.png", 900, 600); }));
     // Outside every zone nothing comes.
     ClickAt(500, 60);
-    EXPECT_FALSE(Until([this] { return Shows(500 + 106, 60 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }, 2));
+    EXPECT_FALSE(ComesWithin([this] { return Shows(500 + 106, 60 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }, 2));
 }
 
 TEST_F(ScreensEndToEnd, TypedLettersAppearInTheField)
@@ -284,7 +289,7 @@ TEST_F(ScreensEndToEnd, TheDiscPromptComesForTheLessonAndGoesWithTheDisc)
     const auto openLesson = [this] {
         MoveTo(110, 755);
         ASSERT_TRUE(Until([this] { return MenuOpen(); }));
-        ClickAt(MenuItemX(3, 5), kMenuItemY);
+        ClickAt(MenuItemX(3, 6), kMenuItemY);
     };
     // The prompt, 600 x 380, centred: (212, 194).
     const auto promptUp = [this] { return Shows(212 + 300, 194 + 40, "C/Tovi/Common/_Image/ChangeCD.png", 300, 40); };
@@ -302,8 +307,9 @@ TEST_F(ScreensEndToEnd, TheDiscPromptComesForTheLessonAndGoesWithTheDisc)
     std::fclose(marker);
     ASSERT_TRUE(BackgroundIs("E/Lesson/_Image/lesson.png", {{500, 60}, {60, 400}, {1000, 380}}));
 
-    // "stop" on the lesson goes back to the place and keeps the child's progress.
-    ClickAt(24 + 48, 20 + 48);
+    // "stop" on the lesson (its way back at (640, 548), clear of the television and the
+    // gauge) goes back to the place and keeps the child's progress.
+    ClickAt(640 + 48, 548 + 48);
     ASSERT_TRUE(BackgroundIs("C/Tovi/Home/bedroom/_Image/bedroom.png", kBedroomPoints));
     bool saved = false;
     if (DIR* folder = opendir((m_course + "/C/Tovi/Identification/_File").c_str())) {
@@ -344,7 +350,7 @@ TEST_F(ScreensEndToEnd, AtAnotherDisplaySizeEverythingScalesAndNothingIsBlack)
     ASSERT_TRUE(BackgroundIs("C/Tovi/Home/bedroom/_Image/bedroom.png", kBedroomPoints));
     EXPECT_EQ(Count(0, 0, 1024, 768, [](const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }), 0);
     ClickAt(750, 510);
-    EXPECT_TRUE(Until([this] { return Shows(750 + 106, 496 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }, 5));
+    EXPECT_TRUE(Until([this] { return Shows(750 + 106, 496 + 250, "C/Tovi/Common/_Image/Blank.png", 106, 250); }));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/win/Path.h"
 #include "platform/win/Registry.h"
 #include "tests/Install/SetupTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/XServer.h"
 
@@ -68,7 +69,7 @@ bool GeometryOf(const std::string& id, xserver::Geometry& g)
 
 // The visible window whose whole title matches the pattern (a regular expression, without
 // quotes; "." stands for a letter with an accent, which is two bytes).
-bool WaitFor(const std::string& pattern, Window& window, int seconds = 20)
+bool WaitFor(const std::string& pattern, Window& window, int seconds = testsupport::kWaitSeconds)
 {
     return xserver::Eventually([&] {
         auto ids = Ids("--name '^" + pattern + "$'");
@@ -136,7 +137,7 @@ protected:
         // The course a second start ran; it is not a child of this process.
         for (pid_t pid : m_courses)
             if (kill(pid, SIGKILL) == 0)
-                xserver::Eventually([&] { return kill(pid, 0) != 0 || Zombie(pid); }, 10);
+                xserver::Eventually([&] { return kill(pid, 0) != 0 || Zombie(pid); }, testsupport::kWaitSeconds);
     }
 
     static bool Zombie(pid_t pid)
@@ -188,7 +189,7 @@ protected:
         return all;
     }
 
-    bool WaitForEnd(Program& program, int seconds = 30)
+    bool WaitForEnd(Program& program, int seconds = testsupport::kWaitSeconds)
     {
         return xserver::Eventually([&] { return program.Ended(); }, seconds);
     }
@@ -210,6 +211,37 @@ protected:
         Window summary;
         ASSERT_TRUE(WaitFor(summaryTitle, summary));
         ClickPage(sheet, 270, 139);
+    }
+
+    // The small medium, whose first file of the copy is a pipe that holds the copy until the
+    // test lets it go.
+    void MediumWithAHeldCopy(std::string& pipe)
+    {
+        ASSERT_TRUE(CopyMedium(kMedium));
+        pipe = m_root + "/medium/Setup/Tovi1/Aaa.pipe";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    }
+
+    // Through the French wizard to the copy, which the pipe at its start holds until the
+    // writer closes it; the copy dialog.
+    void ToTheHeldCopy(const Window& sheet, const std::string& pipe, int& writer, Window& copy)
+    {
+        ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
+        ASSERT_TRUE(
+            xserver::Eventually([&] { return (writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, testsupport::kWaitSeconds));
+        // The copy dialog: the smallest window of the program, 240 x 46 units.
+        ASSERT_TRUE(xserver::Eventually([&] {
+            for (const std::string& id : Ids("--class setup")) {
+                xserver::Geometry g;
+                if (GeometryOf(id, g) && g.width < 600 && g.height < 120) {
+                    copy.id = id;
+                    copy.g = g;
+                    return true;
+                }
+            }
+            return false;
+        }, testsupport::kWaitSeconds));
+        Snap("copy");
     }
 
     CSetupSandbox m_sandbox;  // moves the registry of this process to the test's folder
@@ -304,11 +336,12 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
         }
         ClickPage(sheet, 270, 139);  // Install
 
-        ASSERT_TRUE(xserver::Eventually([&] { return HostFileExists(m_root + "/c/kids/tovi_cd1/bin/UnSetup.aui"); }, 60));
+        ASSERT_TRUE(xserver::Eventually([&] { return HostFileExists(m_root + "/c/kids/tovi_cd1/bin/UnSetup.aui"); },
+                                        testsupport::kWaitSeconds));
         Window end;
         ASSERT_TRUE(WaitFor("Installing Tovi English", end));
         Snap("end");
-        Keys(end, "Return");
+        Click(end, 241, 106, 120, 91);  // OK
         ASSERT_TRUE(WaitForEnd(setup));
         EXPECT_EQ(setup.ExitCode(), 0);
     }
@@ -375,7 +408,7 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
     EXPECT_EQ(again.ExitCode(), 0);
     EXPECT_TRUE(Ids("--name 'Tovi English'").empty());
     pid_t running = -1;
-    ASSERT_TRUE(xserver::Eventually([&] { return (running = ProcessOf(folder + "bin/tovi")) > 0; }, 10))
+    ASSERT_TRUE(xserver::Eventually([&] { return (running = ProcessOf(folder + "bin/tovi")) > 0; }, testsupport::kWaitSeconds))
         << "the course did not start";
     m_courses.push_back(running);
     // Started by the Autoboot command, in the folder where its profile lies.
@@ -390,11 +423,11 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
             if (GeometryOf(id, main.g) && main.g.width == 1024 && main.g.height == 768)
                 return true;
         return false;
-    }, 60)) << ReadHostFile(m_root + "/trace.txt");
+    }, testsupport::kWaitSeconds)) << ReadHostFile(m_root + "/trace.txt");
     EXPECT_TRUE(xserver::Eventually([&] {
         xserver::Screen screen;
         return xserver::Grab(screen, m_root) && xserver::Near(screen.At(main.g.x + 5, main.g.y + 760), 150, 200, 130, 30);
-    }, 60)) << ReadHostFile(m_root + "/trace.txt");
+    }, testsupport::kWaitSeconds)) << ReadHostFile(m_root + "/trace.txt");
     Snap("course");
     const std::string trace = ReadHostFile(m_root + "/trace.txt");
     EXPECT_NE(trace.find("Tovi has been loaded"), std::string::npos);
@@ -403,12 +436,10 @@ TEST_F(SetupE2e, InstallsTheSampleMediumThenStartsTheCourse)
 
 TEST_F(SetupE2e, ACancelledRunLeavesNothing)
 {
-    ASSERT_TRUE(CopyMedium(kMedium));
-    // No picture: the gradient shows. The first file of the copy is a pipe that holds the
-    // copy until the test lets it go.
+    std::string pipe;
+    ASSERT_NO_FATAL_FAILURE(MediumWithAHeldCopy(pipe));
+    // No picture: the gradient shows.
     unlink((m_root + "/medium/Setup/Medias/picture.png").c_str());
-    const std::string pipe = m_root + "/medium/Setup/Tovi1/Aaa.pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     auto before = Snapshot();
     {
         Program setup(m_root + "/medium/Setup/setup", Environment("fr_FR.UTF-8"));
@@ -419,29 +450,39 @@ TEST_F(SetupE2e, ACancelledRunLeavesNothing)
         const int h = screen.height;
         for (int y : {0, h / 63 - 1, h / 63 + 1, h / 2, h - 1})
             EXPECT_TRUE(xserver::Near(screen.At(5, y), 0, 0, 255 - 4 * (y * 63 / h), 2)) << y;
-        ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
         int writer = -1;
-        ASSERT_TRUE(xserver::Eventually([&] { return (writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 30));
-        // The copy dialog: the smallest window of the program, 240 x 46 units.
         Window copy;
-        ASSERT_TRUE(xserver::Eventually([&] {
-            for (const std::string& id : Ids("--class setup")) {
-                xserver::Geometry g;
-                if (GeometryOf(id, g) && g.width < 600 && g.height < 120) {
-                    copy.id = id;
-                    copy.g = g;
-                    return true;
-                }
-            }
-            return false;
-        }));
-        Snap("copy");
+        ASSERT_NO_FATAL_FAILURE(ToTheHeldCopy(sheet, pipe, writer, copy));
         Click(copy, 240, 46, 212, 13);  // Annuler
         close(writer);
         Window interrupted;
         ASSERT_TRUE(WaitFor("Interruption de l.installation de Tovi English", interrupted));
         Snap("interrupted");
-        Keys(interrupted, "Return");
+        Click(interrupted, 235, 97, 117, 81);  // Quitter
+        ASSERT_TRUE(WaitForEnd(setup));
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SetupE2e, AKillDuringTheCopyRollsItBackAndEnds)
+{
+    std::string pipe;
+    ASSERT_NO_FATAL_FAILURE(MediumWithAHeldCopy(pipe));
+    auto before = Snapshot();
+    {
+        Program setup(m_root + "/medium/Setup/setup", Environment("fr_FR.UTF-8"));
+        Window sheet;
+        ASSERT_TRUE(WaitFor("Installation de Tovi English", sheet));
+        int writer = -1;
+        Window copy;
+        ASSERT_NO_FATAL_FAILURE(ToTheHeldCopy(sheet, pipe, writer, copy));
+        // The tune plays: the sound output is open when the kill comes.
+        ASSERT_TRUE(xserver::Eventually([&] { return !ReadHostFile(m_root + "/sound.raw").empty(); }, testsupport::kWaitSeconds));
+        const pid_t pid = ProcessOf(m_root + "/medium/Setup/setup");
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        close(writer);
+        // No box waits for an answer: the installer ends by itself.
         ASSERT_TRUE(WaitForEnd(setup));
     }
     EXPECT_EQ(Snapshot(), before);
@@ -459,12 +500,55 @@ TEST_F(SetupE2e, AFailingRunLeavesNothing)
         ASSERT_TRUE(WaitFor("Installation de Tovi English", sheet));
         ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
         Window failed;
-        ASSERT_TRUE(WaitFor("Erreur lors de l.installation de Tovi English", failed, 60));
+        ASSERT_TRUE(WaitFor("Erreur lors de l.installation de Tovi English", failed));
         Snap("failed");
-        Keys(failed, "Return");
+        Click(failed, 240, 95, 120, 79);  // its one button
         ASSERT_TRUE(WaitForEnd(setup));
     }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_NE(ReadHostFile(m_root + "/home/.config/tovi/windows/err.txt").find("Error Code: 7101 - 0"),
               std::string::npos);
+}
+
+// The README's recipe without root: an ordinary user, who cannot write the menu of all
+// users, installs the course with its menu entries in the user's own menu.
+TEST_F(SetupE2e, AnOrdinaryUserInstallsWithTheMenuEntriesInTheirOwnMenu)
+{
+    ASSERT_TRUE(CopyMedium(kMedium));
+    for (const char* folder : {"c", "registry", "run", "tmp", "home/.config", "home/.local/share"})
+        MakeHostFolder(m_root + "/" + folder);
+    std::string program = m_root + "/medium/Setup/setup";
+    std::vector<std::string> args;
+    if (geteuid() == 0) {
+        // As root the run becomes nobody, who owns what the recipe writes; the rest stays root's.
+        xserver::Shell("chmod 755 '" + m_root + "' && chown -R 65534:65534 '" + m_root + "/home' '" + m_root + "/c' '" +
+                       m_root + "/registry' '" + m_root + "/run' '" + m_root + "/tmp'");
+        args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+        program = "/usr/bin/setpriv";
+        if (!HostFileExists(program))
+            GTEST_SKIP() << "setpriv is missing";
+    }
+    xserver::Shell("chmod -R a-w '" + m_root + "/share'");
+    {
+        programrun::Child setup(program, args, Environment("fr_FR.UTF-8"));
+        Window sheet;
+        ASSERT_TRUE(WaitFor("Installation de Tovi English", sheet));
+        ThroughTheWizard(sheet, "R.*capitulatif des options choisies pour l.installation de Tovi English");
+        Window end;
+        ASSERT_TRUE(xserver::Eventually([&] { return Registry("Software\\Morvane\\Tovi", "InstallDir") != "<no key>"; },
+                                        testsupport::kWaitSeconds))
+            << ReadHostFile(m_root + "/home/.config/tovi/windows/err.txt");
+        ASSERT_TRUE(WaitFor("Installation de Tovi English", end));
+        Snap("ordinary-user-end");
+        Click(end, 241, 106, 120, 91);  // OK
+        ASSERT_TRUE(xserver::Eventually([&] { return setup.Ended(); }, testsupport::kWaitSeconds));
+        EXPECT_EQ(setup.ExitCode(), 0);
+    }
+    int entries = 0;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(m_root + "/home/.local/share/applications/Morvane", error))
+        entries += entry.path().extension() == ".desktop";
+    EXPECT_EQ(entries, 2) << "the course's and the uninstaller's entries in the user's menu";
+    EXPECT_FALSE(HostFolderExists(m_root + "/share/applications/Morvane"));
 }

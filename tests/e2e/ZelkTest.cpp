@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/Deadline.h"
 #include "../support/ProgramRun.h"
 #include "../support/SmtpSink.h"
 #include "../support/XServer.h"
@@ -97,6 +98,27 @@ void Keys(const std::string& id, const std::string& keys)
     xserver::Shell("xdotool windowfocus --sync " + id + " 2>/dev/null; xdotool key --delay 60 " + keys);
 }
 
+// A click at a point of the screen.
+void ClickAt(int x, int y)
+{
+    // Without --sync: a pointer already there would wait for a move that never comes.
+    xserver::Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// The main window is made in dialog units, 394 x 257: a click at a point of them.
+void Click(const xserver::Geometry& window, double x, double y)
+{
+    ClickAt(window.x + int(x * window.width / 394), window.y + int(y * window.height / 257));
+}
+
+// The buttons' centres, in dialog units.
+struct Spot {
+    double x, y;
+};
+constexpr Spot kGetConfig{33, 15}, kRecipientField{60, 46}, kRecipientArrow{104, 46}, kSend{61, 61}, kSave{61, 79}, kPrint{61, 95},
+    kIcons{61, 111}, kShowText{61, 127};
+
 class Zelk : public programrun::Child {
 public:
     Zelk(const std::string& folder, const std::vector<std::string>& args, const std::vector<std::string>& env)
@@ -158,10 +180,10 @@ protected:
         const bool shown = xserver::Eventually([&] {
             box = OtherWindow("[Zz]elk", main);
             return !box.empty();
-        }, 20);
+        }, testsupport::kWaitSeconds);
         if (shown)
             Keys(box, "Return");
-        xserver::Eventually([&] { return OtherWindow("[Zz]elk", main).empty(); }, 10);
+        xserver::Eventually([&] { return OtherWindow("[Zz]elk", main).empty(); }, testsupport::kWaitSeconds);
         return shown;
     }
     std::vector<std::string> Environment()
@@ -178,7 +200,7 @@ protected:
         EXPECT_TRUE(xserver::Eventually([&] {
             id = WindowId(title);
             return !id.empty() && (!g || Geometry(id, *g));
-        }, 20)) << title;
+        }, testsupport::kWaitSeconds)) << title;
         return id;
     }
     // The tree's part of the window: right of the buttons' column.
@@ -219,23 +241,34 @@ TEST_F(ZelkE2e, ShowsCollectsSavesPrintsAndMailsAReport)
     const int small = CountNear(shown, tree, kBlue[0], kBlue[1], kBlue[2]);
     EXPECT_GT(small, 20);
 
-    // Big icons: the pictures grow.
-    Keys(id, "alt+b");
-    xserver::Screen big = Shot();
-    EXPECT_GT(CountNear(big, tree, kBlue[0], kBlue[1], kBlue[2]), small * 2);
-    Keys(id, "alt+i");  // the button now offers "Small &Icons"
-    // Show Text: the tree goes, the text comes.
-    Keys(id, "alt+t");
-    xserver::Screen text = Shot();
-    EXPECT_LT(CountNear(text, tree, kBlue[0], kBlue[1], kBlue[2]), 5);
-    Keys(id, "alt+s");  // "&Show Tree" (Save is still disabled)
-    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) > 20; }));
+    // Big icons: the pictures grow; the same button gives the small ones back.
+    Click(window, kIcons.x, kIcons.y);
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) > small * 2; },
+                                    testsupport::kWaitSeconds));
+    Click(window, kIcons.x, kIcons.y);
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) < small * 2; },
+                                    testsupport::kWaitSeconds));
+    // Show Text: the tree goes, the text comes; the same button shows the tree again.
+    Click(window, kShowText.x, kShowText.y);
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) < 5; },
+                                    testsupport::kWaitSeconds));
+    Click(window, kShowText.x, kShowText.y);
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) > 20; },
+                                    testsupport::kWaitSeconds));
+    // The keys of the buttons do the same: the button now offers "&Show Text", then "&Show
+    // Tree" (Save is still disabled).
+    Keys(id, "alt+s");
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) < 5; },
+                                    testsupport::kWaitSeconds));
+    Keys(id, "alt+s");
+    EXPECT_TRUE(xserver::Eventually([&] { return CountNear(Shot(), tree, kBlue[0], kBlue[1], kBlue[2]) > 20; },
+                                    testsupport::kWaitSeconds));
 
-    // Enter collects; a Save works once the collection is done.
-    Keys(id, "Return");
+    // Get Config collects; a Save works once the collection is done.
+    Click(window, kGetConfig.x, kGetConfig.y);
     const std::string saved = m_folder + "/saved.conf";
     EXPECT_TRUE(xserver::Eventually([&] {
-        Keys(id, "alt+s");
+        Click(window, kSave.x, kSave.y);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         if (!WindowId("Saving current configuration").empty())
             return true;
@@ -244,15 +277,24 @@ TEST_F(ZelkE2e, ShowsCollectsSavesPrintsAndMailsAReport)
         if (!box.empty())
             Keys(box, "Return");
         return false;
-    }, 60));
+    }, testsupport::kWaitSeconds));
     const std::string chooser = Wait("Saving current configuration");
-    Keys(chooser, "ctrl+a");
-    xserver::Shell("xdotool type --delay 20 '" + saved + "'");
-    // Enter goes to the name field that has the focus (focusing the window again would close
-    // the field's completion and keep the key).
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xserver::Shell("xdotool key Return");
-    ASSERT_TRUE(xserver::Eventually([&] { return Exists(saved); }));
+    // On a busy machine the chooser may lose typed letters or take Enter for its completion:
+    // the name is typed again while the chooser is still there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(testsupport::kWaitSeconds);
+    bool written = false;
+    while (!written && std::chrono::steady_clock::now() < deadline) {
+        if (!WindowId("Saving current configuration").empty()) {
+            Keys(chooser, "ctrl+a");
+            xserver::Shell("xdotool type --delay 20 '" + saved + "'");
+            // Enter goes to the name field that has the focus (focusing the window again would
+            // close the field's completion and keep the key).
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            xserver::Shell("xdotool key Return");
+        }
+        written = xserver::Eventually([&] { return Exists(saved); }, 10);
+    }
+    ASSERT_TRUE(written);
     EXPECT_TRUE(AnswerBox(id));  // "File successfully saved."
     const std::string bytes = Read(saved);
     EXPECT_EQ(bytes.substr(0, 2), "\r\n");
@@ -263,36 +305,69 @@ TEST_F(ZelkE2e, ShowsCollectsSavesPrintsAndMailsAReport)
         ASSERT_EQ(bytes[at - 1], '\r') << "a bare line feed at " << at;
 
     // Print: the print command gets the text, trimmed, with the same line ends.
-    Keys(id, "alt+p");
-    ASSERT_TRUE(xserver::Eventually([&] { return Exists(m_folder + "/printed"); }));
+    Click(window, kPrint.x, kPrint.y);
+    ASSERT_TRUE(xserver::Eventually([&] { return Exists(m_folder + "/printed"); }, testsupport::kWaitSeconds));
     std::string trimmed = bytes;
     trimmed.erase(0, trimmed.find_first_not_of("\r\n"));
     trimmed.erase(trimmed.find_last_not_of("\r\n") + 1);
-    EXPECT_TRUE(xserver::Eventually([&] { return Read(m_folder + "/printed") == trimmed; }));
+    EXPECT_TRUE(xserver::Eventually([&] { return Read(m_folder + "/printed") == trimmed; }, testsupport::kWaitSeconds));
 
-    // Send: the first recipient gets the report.
+    // Send by its key: the first recipient gets the report.
     Keys(id, "alt+e");
-    const auto mail = sink.Messages(1);
+    auto mail = sink.Messages(1);
     ASSERT_EQ(mail.size(), 1u);
     EXPECT_EQ(mail[0].to, std::vector<std::string>{"support@morvane.example"});
     EXPECT_NE(mail[0].content.find("Subject: A Configuration got with Zelk."), std::string::npos);
     EXPECT_NE(mail[0].content.find("[GENERAL]\r\n"), std::string::npos);
     EXPECT_TRUE(AnswerBox(id));  // "Mail successfully sent!"
+
+    // The recipient list opens with Alt+Down, F4 and a click on the arrow; the second
+    // recipient is picked there and the button inside the frame sends to it. The list is a
+    // window of the program of its own, lower than the main one.
+    const auto findList = [&](xserver::Geometry& list) {
+        std::istringstream ids(xserver::Shell("xdotool search --onlyvisible --class '^zelk$' 2>/dev/null"));
+        for (std::string other; std::getline(ids, other);)
+            if (!other.empty() && other != id && Geometry(other, list) && list.height < window.height / 2 &&
+                list.height > 10)
+                return true;
+        return false;
+    };
+    const auto listShown = [&](xserver::Geometry& list) {
+        return xserver::Eventually([&] { return findList(list); }, testsupport::kWaitSeconds);
+    };
+    xserver::Geometry list;
+    Click(window, kRecipientField.x, kRecipientField.y);
+    for (const char* key : {"alt+Down", "F4"}) {
+        Keys(id, key);
+        EXPECT_TRUE(listShown(list)) << key;
+        xserver::Shell("xdotool key Escape");
+        EXPECT_TRUE(xserver::Eventually([&] { return !findList(list); }, testsupport::kWaitSeconds)) << key;
+    }
+    Click(window, kRecipientArrow.x, kRecipientArrow.y);
+    ASSERT_TRUE(listShown(list)) << "the recipient list did not open";
+    // Two rows: the second recipient in the lower one.
+    ClickAt(list.x + list.width / 2, list.y + list.height * 3 / 4);
+    Click(window, kSend.x, kSend.y);
+    mail = sink.Messages(2);
+    ASSERT_EQ(mail.size(), 2u);
+    EXPECT_EQ(mail[1].to, std::vector<std::string>{"other@morvane.example"});
+    EXPECT_NE(mail[1].content.find("[GENERAL]\r\n"), std::string::npos);
+    EXPECT_TRUE(AnswerBox(id));
     // A stopped server: the connect error, and no mail.
     sink.Stop();
-    Keys(id, "alt+e");
+    Click(window, kSend.x, kSend.y);
     EXPECT_TRUE(AnswerBox(id));
-    EXPECT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages().size(), 2u);
 
     // A second copy ends by itself without a window.
     Zelk second(m_folder, {kFixtures + "/report.conf"}, Environment());
-    EXPECT_TRUE(xserver::Eventually([&] { return second.Ended(); }, 30));
+    EXPECT_TRUE(xserver::Eventually([&] { return second.Ended(); }, testsupport::kWaitSeconds));
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_EQ(CountWindows("[Zz]elk"), 1);
 
     // Escape ends the program; the registry has the association.
     Keys(id, "Escape");
-    EXPECT_TRUE(xserver::Eventually([&] { return zelk.Ended(); }, 20));
+    EXPECT_TRUE(xserver::Eventually([&] { return zelk.Ended(); }, testsupport::kWaitSeconds));
     EXPECT_NE(Read(m_folder + "/registry/machine/HKEY_LOCAL_MACHINE.reg").find("Zelk Configuration"),
               std::string::npos);
 }
@@ -309,7 +384,7 @@ TEST_F(ZelkE2e, ArchiveShowsItsReportEntry)
         const xserver::Screen screen = Shot();
         (std::string(file) == "good.ams" ? fromArchive : fromText) = Pixels(screen, TreeArea(window));
         Keys(id, "Escape");
-        EXPECT_TRUE(xserver::Eventually([&] { return zelk.Ended(); }, 20));
+        EXPECT_TRUE(xserver::Eventually([&] { return zelk.Ended(); }, testsupport::kWaitSeconds));
     }
     // Entry 300 of the archive is the same report: the same tree.
     EXPECT_EQ(fromText, fromArchive);

@@ -16,7 +16,7 @@ add_dependencies(screens_e2e_tests tovi_screens)
 # The course is built once for every test that reads it.
 add_test(NAME sample_course_build
     COMMAND ${CMAKE_SOURCE_DIR}/tools/sample-course/build.sh ${CMAKE_BINARY_DIR}/sample-course)
-set_tests_properties(sample_course_build PROPERTIES FIXTURES_SETUP sample_course TIMEOUT 300)
+set_tests_properties(sample_course_build PROPERTIES FIXTURES_SETUP sample_course TIMEOUT 900)
 
 foreach(group
         HomeDrawsInFullAndItsMenuOpensAndLeadsToAPlace

@@ -12,6 +12,9 @@ add_dependencies(tovi_e2e_tests tovi aniwrite speechkit trace kvd)
 
 foreach(row
         ToviRun.NormalRunFromTheTitlesToTheClosingCredits
+        ToviRun.AButtonReachedStraightFromAnotherComesBackUpWhenLeft
+        ToviRun.TheCheckButtonComesBackToRestAfterARefusedName
+        ToviRun.TheWorldsDetailsLeaveTheTilesAndTheGaugesClear
         ToviRun.ASecondCopyEndsAtOnceAndTheFirstGoesOn
         ToviRun.WithoutAnyDiscABoxSaysSoAndReturnEnds
         ToviRun.WithTheLessonDiscOnlyAnExerciseAsksForTheGamesDisc
@@ -27,5 +30,5 @@ foreach(row
         add_test(NAME tovi_e2e.${name} COMMAND tovi_e2e_tests --gtest_filter=${row})
     endif()
     set_tests_properties(tovi_e2e.${name} PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED sample_course
-        RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+        PROCESSORS 2 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()

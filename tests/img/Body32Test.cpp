@@ -1,5 +1,7 @@
 #include "ImgTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 struct RopCase {
@@ -73,5 +75,30 @@ TEST(Body32, NearestScalingSamplesWholePixels)
         EXPECT_EQ(RawOf(tall, 1, y), 0x02020202u);
         EXPECT_EQ(RawOf(tall, 0, y), 0xEEEEEEEEu);
         EXPECT_EQ(RawOf(tall, 2, y), 0xEEEEEEEEu);
+    }
+}
+
+TEST(Body32, AlphaBlitsRoundEachChannelToTheNearestAndKeepTheFourthByte)
+{
+    // Rows of seven pixels (four at once, then one by one), every alpha of the source, and
+    // colour pairs at the ends and between.
+    const BYTE pairs[][2] = {{0, 255}, {255, 0}, {200, 13}, {1, 254}, {128, 127}, {77, 77}};
+    for (const auto& pair : pairs) {
+        ImgBitmap source(7, 256, 32, FALSE), dest(7, 256, 32, FALSE);
+        FillRaw(source, [&](int x, int y) {
+            return DWORD(y) << 24 | DWORD(BYTE(pair[0] + x)) << 16 | DWORD(pair[0]) << 8 | DWORD(BYTE(pair[0] - x));
+        });
+        FillRaw(dest, [&](int x, int y) { return DWORD(BYTE(y + x)) << 24 | DWORD(pair[1]) * 0x010101u; });
+        source.SetTransparentColor(0);
+        dest.BlitWhole(&source);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 7; ++x) {
+                auto mixed = [&](int s, int d) {
+                    return DWORD(std::lround((s * y + d * (255 - y)) / 255.0));
+                };
+                const DWORD expected = DWORD(BYTE(y + x)) << 24 | mixed(BYTE(pair[0] + x), pair[1]) << 16 |
+                                       mixed(pair[0], pair[1]) << 8 | mixed(BYTE(pair[0] - x), pair[1]);
+                ASSERT_EQ(RawOf(dest, x, y), expected) << int(pair[0]) << "/" << int(pair[1]) << " at " << x << "," << y;
+            }
     }
 }

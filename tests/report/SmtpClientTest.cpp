@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "../support/SmtpSink.h"
 #include "../support/TcpServer.h"
+#include "platform/dialogs/Controls.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Message.h"
@@ -280,14 +282,31 @@ TEST(SmtpReplyReader, LinesUpToTheLastOneInAnyPieces)
         reader.Begin();
         EXPECT_FALSE(reader.IsComplete());
     }
-    // An endless line keeps only its start.
-    CSmtpReplyReader reader;
-    reader.Begin();
-    const std::string longLine = "220 " + std::string(5000, 'x');
-    EXPECT_FALSE(reader.Add(longLine.data(), int(longLine.size())));
-    EXPECT_TRUE(reader.Add("\r\n", 2));
-    EXPECT_EQ(reader.GetCode(), 220);
-    EXPECT_EQ(std::string(reader.GetLastLine()).size(), 1023u);
+}
+
+TEST(SmtpReplyReader, ALineOfMoreThan512BytesIsNoReply)
+{
+    struct Case {
+        std::string bytes;
+        bool overlong;
+    };
+    const Case cases[] = {
+        {"220 " + std::string(506, 'x') + "\r\n", false},              // 512 bytes with CR LF
+        {"220 " + std::string(507, 'x') + "\r\n", true},               // 513
+        {"220 " + std::string(507, 'x') + "\n", false},                 // 512 with a bare LF
+        {"220-" + std::string(600, 'x') + "\r\n220 ok\r\n", true},    // a long continuation line
+        {"220 " + std::string(5000, 'x'), true},                        // endless, no line end yet
+    };
+    for (const Case& c : cases) {
+        CSmtpReplyReader reader;
+        reader.Begin();
+        const bool complete = reader.Add(c.bytes.data(), int(c.bytes.size()));
+        EXPECT_EQ(reader.IsOverlong(), c.overlong) << c.bytes.size();
+        EXPECT_EQ(complete, !c.overlong) << c.bytes.size();
+        if (!c.overlong) {
+            EXPECT_EQ(reader.GetCode(), 220);
+        }
+    }
 }
 
 TEST_F(SmtpClientTest, WrongCodesFailTheirStep)
@@ -388,6 +407,42 @@ TEST_F(SmtpClientTest, ClosedConnectionsSilenceAndRefusals)
     }
 }
 
+TEST_F(SmtpClientTest, TheTimeOutHoldsForAWholeReplyAndLongLinesFailIt)
+{
+    {
+        // A continuation line every 900 ms: each comes within the 2000 ms, the reply does not.
+        tcptest::Server server;
+        server.Serve([](tcptest::Connection& c) {
+            for (int i = 0; i < 20; ++i) {
+                HeadlessAdvanceClock(900);
+                if (!c.Send("220-still there\r\n"))
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            Converse(c, Replies{});
+        });
+        CSmtpClient client;
+        client.SetTimeOut(2000);
+        const ULONGLONG start = HeadlessClockNow();
+        EXPECT_FALSE(client.Connect("127.0.0.1", server.Port()));
+        EXPECT_EQ(client.GetLastError(), SMTP_ERR_RECEIVE);
+        EXPECT_LE(HeadlessClockNow() - start, 2700u);
+    }
+    for (const std::string& greeting : {"220 " + std::string(600, 'x') + "\r\n",
+                                        "220-" + std::string(600, 'x') + "\r\n220 ok\r\n"}) {
+        tcptest::Server server;
+        server.Serve([&](tcptest::Connection& c) {
+            Replies replies;
+            replies.greeting = greeting;
+            Converse(c, replies);
+        });
+        CSmtpClient client;
+        client.SetTimeOut(2000);
+        EXPECT_FALSE(client.Connect("127.0.0.1", server.Port()));
+        EXPECT_EQ(client.GetLastError(), SMTP_ERR_RECEIVE);
+    }
+}
+
 TEST_F(SmtpClientTest, EmptyServerNameFailsBeforeAnySocket)
 {
     CSmtpClient client;
@@ -446,6 +501,67 @@ TEST_F(SmtpClientTest, AbortMessageEndsTheWaitingStep)
     EXPECT_FALSE(client.IsConnected());
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, SMTP_ABORT_MESSAGE, SMTP_ABORT_MESSAGE, PM_NOREMOVE));
+}
+
+// The user's stop while the client waits: Escape, the close box, or a press on the Cancel
+// button of the client thread's window.
+std::function<void()> g_stop;
+int StopOnFirstWait(int code, int value)
+{
+    Record(code, value);
+    if (code == SMTP_AWAITING_REPLY && ++g_awaiting == 1)
+        g_stop();
+    return 0;
+}
+
+TEST_F(SmtpClientTest, TheUsersStopEndsTheWaitingStepAndIsTaken)
+{
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.lpszClassName = "SmtpStopProbe";
+    RegisterClassA(&cls);
+    HWND window =
+        CreateWindowExA(0, "SmtpStopProbe", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND cancel = CreateWindowExA(0, "SmtpStopProbe", "", WS_CHILD | WS_VISIBLE, 100, 50, 80, 30, window,
+                                  reinterpret_cast<HMENU>(INT_PTR(IDCANCEL)), nullptr, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+        UINT taken;  // the message that carried the stop
+    };
+    const Case cases[] = {
+        {"Escape", [] { DesktopInjectKey(VK_ESCAPE, TRUE); }, WM_KEYDOWN},
+        {"close box", [window] { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }, WM_SYSCOMMAND},
+        {"Cancel",
+         [] {
+             DesktopInjectMouseMove(140, 65);
+             DesktopInjectMouseButton(VK_LBUTTON, TRUE);
+         },
+         WM_LBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        SetFocus(window);
+        tcptest::Server server;
+        server.Serve([](tcptest::Connection& connection) {
+            connection.Send("220 hi\r\n");
+            connection.ReadToEnd();  // never answers HELO
+        });
+        g_awaiting = 0;
+        g_stop = c.stop;
+        CSmtpClient client;
+        client.SetNotifyCallback(StopOnFirstWait).SetTimeOut(600000);
+        EXPECT_FALSE(client.Connect("127.0.0.1", server.Port())) << c.name;
+        EXPECT_EQ(client.GetLastError(), SMTP_ERR_RECEIVE) << c.name;
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, c.taken, c.taken, PM_NOREMOVE)) << c.name;
+        // What follows the stop (the key's and the button's release) is left as it is.
+        DesktopInjectKey(VK_ESCAPE, FALSE);
+        DesktopInjectMouseButton(VK_LBUTTON, FALSE);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    DestroyWindow(window);
 }
 
 TEST_F(SmtpClientTest, MessageFilesAndTheConnectedState)

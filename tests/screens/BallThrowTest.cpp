@@ -527,6 +527,25 @@ TEST_F(BallThrowTest, TheShelvesStandStillWhilePausedAndGoOnWhereTheyStood)
     EXPECT_LE(std::abs(ball.Offset() - offset), 5);
 }
 
+TEST_F(BallThrowTest, AWorkerStartedAgainAfterAHitGoesOnWhereTheShelvesStood)
+{
+    WriteArt(1, 100, 80);
+    CTestBallThrow ball;
+    SetUpComponent(ball);
+    ball.StartThread();
+    ClockRuns() = true;
+    ASSERT_TRUE(WaitFrames(40));
+    // A hit stops the worker; the menu starts it again when the game does not come.
+    ball.StopThread();
+    const int offset = ball.Offset();
+    ASSERT_GT(offset, 5);
+    ball.StartThread();
+    ASSERT_TRUE(WaitFrames(1));
+    ball.Pause();
+    ASSERT_TRUE(Settled());
+    EXPECT_LE(std::abs(ball.Offset() - offset), 5);
+}
+
 TEST_F(BallThrowTest, DestroyingTheComponentJoinsARunningOrPausedWorker)
 {
     WriteArt(1, 100, 80);

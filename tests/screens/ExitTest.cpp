@@ -1,7 +1,3 @@
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "EnteringTestSupport.h"
 #include "display/AnimationButton.h"
 #include "screens/Exit.h"
@@ -35,30 +31,6 @@ const CPoint kOrigin(162, 184);
 const POINT kYes[3] = {{17, 197}, {42, 206}, {4, 95}};
 const POINT kNo[3] = {{600, 197}, {292, 206}, {530, 95}};
 const RECT kMessage[3] = {{275, 122, 485, 340}, {22, 30, 412, 115}, {241, 128, 454, 214}};
-
-// The headless clock goes on by itself for the scope: a figure clicked plays its face to
-// the end on the clock before the answer is taken.
-class RunningClock {
-public:
-    RunningClock()
-        : m_thread([this]() {
-              while (!m_stop) {
-                  HeadlessAdvanceClock(20);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          })
-    {
-    }
-    ~RunningClock()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 class QuitWindow : public EnteringTest {
 protected:
@@ -108,7 +80,9 @@ protected:
 
     static void ClickAt(CPoint p)
     {
-        RunningClock clock;
+        // The clock goes on by itself: a figure clicked plays its face to the end before the
+        // answer is taken.
+        RunningClock clock(20);
         Click(p.x, p.y);
         Pump();
     }

@@ -56,6 +56,9 @@ protected:
         picturetest::WritePng32(File("hd", "City/_Image/edge.png"), 60, 60, [](int, int) { return Rgba{250, 250, 0, 255}; });
         picturetest::WritePng32(File("hd", "City/_Image/bird.png"), 40, 80, [](int, int) { return Rgba{250, 120, 0, 255}; });
         WriteText(File("hd", "Common/Common_.ini"), "[EXITMessage]\nEXITMessage=Bye?\n");
+        // The places its buttons open.
+        for (const char* place : {"park", "market"})
+            WriteText(File("hd", std::string("City/") + place + "/" + place + ".ini"), "[MUSIC]\n");
     }
 
     CHome* OpenWorld(int world)

@@ -198,29 +198,88 @@ TEST_F(ChildVoice, OneReplacedSoundScoresBelowTheWordAndAboveAnotherWord)
     }
 }
 
+TEST_F(ChildVoice, ARightWordRankedFirstWithAMarginIsAcceptedInAnUnusualVoice)
+{
+    // espeak-ng variants the confidence was never tuned on: Klatt voices, a man's, and
+    // women's and a man's raised as a child's (formants 19 to 26 % higher).
+    struct Case {
+        const char* voice;
+        int cents;
+        const char* options;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"en+klatt3", 0, "", "crocodile"},
+        {"en+klatt", 0, "", "butterfly"},
+        {"en+edward", 0, "", "elephant"},
+        {"en+steph2", 350, "-p 75", "kangaroo"},
+        {"en+steph2", 350, "-p 75", "elephant"},
+        {"en+anika", 300, "-p 70", "banana"},
+        {"en+m3", 400, "-p 75", "kangaroo"},
+    };
+    const std::vector<Candidate> words =
+        Words({"elephant", "butterfly", "kangaroo", "crocodile", "umbrella", "banana"}, Accent::British);
+    for (const Case& c : cases) {
+        const UtteranceResult r = Hear(Say(c.voice, c.word, c.cents, c.options), words);
+        ASSERT_GE(r.hypotheses.size(), 2u) << c.voice;
+        ASSERT_EQ(r.hypotheses[0].text, c.word) << c.voice;
+        EXPECT_GT(r.hypotheses[0].score, 6220) << c.voice << " " << c.word;
+        // The margin: the next word is far behind.
+        EXPECT_GT(r.hypotheses[0].score, r.hypotheses[1].score + 3000) << c.voice << " " << c.word;
+    }
+}
+
+TEST_F(ChildVoice, AFillerAloneIsRejected)
+{
+    // Said on its own, a filler is no answer from the list, whoever says it: the kit marks it
+    // as rejected, or scores it where listening live rejects it (note 8 or below, 5,400).
+    const std::vector<Candidate> words =
+        Words({"elephant", "butterfly", "kangaroo", "crocodile", "umbrella", "banana"}, Accent::British);
+    const char* const fillers[] = {"um", "er", "hmm"};
+    for (const char* voice : {"en-gb", "en+f4"})
+        for (const char* filler : fillers) {
+            const UtteranceResult r = Hear(Say(voice, filler), words);
+            ASSERT_FALSE(r.hypotheses.empty());
+            const Hypothesis& h = r.hypotheses.front();
+            EXPECT_TRUE(h.rejection || h.score <= 5400) << voice << " " << filler << ": " << h.text << " " << h.score;
+        }
+    // Those a filler fits better than any word of the list carry the marker alone.
+    const UtteranceResult um = Hear(Say("en-gb", "um"), words);
+    ASSERT_EQ(um.hypotheses.size(), 1u);
+    EXPECT_TRUE(um.hypotheses.front().rejection);
+}
+
 TEST(Calibration, TheCurveNeverTurnsBack)
 {
-    // Worse on any measure never scores higher; further ahead of the other words never lower.
+    // Worse on any measure never scores higher; further ahead of the other words never lower;
+    // a voice the loop itself fits worse never makes the same distances count more.
+    constexpr double kLoop = -25;  // a usual loop score per frame
     for (bool alone : {true, false}) {
         int16_t last = 10001;
         for (double d = -5; d <= 300; d += 0.5) {
-            const int16_t s = CRecognizer::ScoreFromFit(d, d / 2, 5, alone);
+            const int16_t s = CRecognizer::ScoreFromFit(d, d / 2, 5, alone, kLoop);
             EXPECT_LE(s, last) << d;
             last = s;
         }
         for (double mean = -5; mean <= 200; mean += 0.5)
-            EXPECT_GE(CRecognizer::ScoreFromFit(10, mean, 5, alone), CRecognizer::ScoreFromFit(10, mean + 0.5, 5, alone));
+            EXPECT_GE(CRecognizer::ScoreFromFit(10, mean, 5, alone, kLoop),
+                      CRecognizer::ScoreFromFit(10, mean + 0.5, 5, alone, kLoop));
+        last = -1;
+        for (double loop = 0; loop >= -200; loop -= 0.5) {
+            const int16_t s = CRecognizer::ScoreFromFit(20, 15, 5, alone, loop);
+            EXPECT_GE(s, last) << loop;
+            last = s;
+        }
     }
     int16_t last = -1;
     for (double margin = -60; margin <= 60; margin += 0.5) {
-        const int16_t s = CRecognizer::ScoreFromFit(15, 10, margin, false);
+        const int16_t s = CRecognizer::ScoreFromFit(15, 10, margin, false, kLoop);
         EXPECT_GE(s, last) << margin;
         last = s;
     }
     // A close fit passes on the classic scale, a far one is refused, alone or in a list.
-    EXPECT_GT(CRecognizer::ScoreFromFit(5, 3, 20, false), 6220);
-    EXPECT_GT(CRecognizer::ScoreFromFit(5, 3, 0, true), 6220);
-    EXPECT_LT(CRecognizer::ScoreFromFit(150, 80, -20, false), 1000);
-    EXPECT_LT(CRecognizer::ScoreFromFit(150, 80, 0, true), 1000);
+    EXPECT_GT(CRecognizer::ScoreFromFit(5, 3, 20, false, kLoop), 6220);
+    EXPECT_GT(CRecognizer::ScoreFromFit(5, 3, 0, true, kLoop), 6220);
+    EXPECT_LT(CRecognizer::ScoreFromFit(150, 80, -20, false, kLoop), 1000);
+    EXPECT_LT(CRecognizer::ScoreFromFit(150, 80, 0, true, kLoop), 1000);
 }
-

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "Deadline.h"
+
 extern char** environ;
 
 namespace programrun {
@@ -127,9 +129,20 @@ private:
     bool m_done = false;
 };
 
+// Whether the child still runs; an ended one is left for WaitForExit to collect.
+inline bool Running(pid_t pid)
+{
+    if (pid <= 0)
+        return false;
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
 // Waits for the process to end: its exit code (128 + the signal that ended it), and 'pid'
 // becomes -1; or -1 while it still runs after 'seconds'.
-inline int WaitForExit(pid_t& pid, int seconds)
+inline int WaitForExit(pid_t& pid, int seconds = testsupport::kWaitSeconds)
 {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

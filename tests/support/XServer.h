@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Deadline.h"
 
 namespace xserver {
 
@@ -96,12 +99,28 @@ inline bool Near(const unsigned char* rgb, int r, int g, int b, int tolerance = 
 
 // Waits (on the wall clock: a real X server is involved) until 'check' holds.
 template <class Check>
-bool Eventually(Check check, int seconds = 10)
+bool Eventually(Check check, int seconds = testsupport::kWaitSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (check())
             return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The same wait for what a program shows: it ends as soon as 'alive' says the program has
+// died, after one last look.
+template <class Check>
+bool Eventually(Check check, const std::function<bool()>& alive)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(testsupport::kWaitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (check())
+            return true;
+        if (!alive())
+            return check();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

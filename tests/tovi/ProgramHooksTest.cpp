@@ -65,4 +65,18 @@ TEST_F(ProgramHooks, TheNavigatorFindsEveryNavigationScreen)
     EXPECT_NE(hooks.setHomeViewSize, nullptr);
 }
 
+TEST_F(ProgramHooks, TheNavigatorFindsTheSpeakingActivities)
+{
+    for (const char* key : {"lesson", "karaoke", "dictionnaryindex", "dictionnary", "dictionnarystudio"})
+        EXPECT_NE(FindScreenClass(key), nullptr) << key;
+}
+
+TEST_F(ProgramHooks, TheNavigatorFindsTheGamesUnderTheirNames)
+{
+    for (const char* key : {"BrokenWords", "ColorMe", "Dance", "Dictation", "DotToDot", "ImageText", "Jigsaw",
+                            "MagicSpell", "Market", "MemoryGame", "OddOneOut", "ScrabbleGame", "SpotTheDifferences",
+                            "StoryBoard", "Words"})
+        EXPECT_NE(FindScreenClass(key), nullptr) << key;
+}
+
 }  // namespace

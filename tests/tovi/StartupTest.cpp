@@ -27,6 +27,7 @@
 #include "display/ImageButton.h"
 #include "media/CtrlStoringFile.h"
 #include "media/LernoutHauspie.h"
+#include "media/MixerMor.h"
 #include "media/Recognition.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/ddraw/DDraw.h"
@@ -420,6 +421,28 @@ TEST_F(Startup, ACompleteStartAsksForTheIntroductionAndShutDownGivesEverythingBa
     HANDLE again = CreateMutexA(nullptr, TRUE, "Tovi");
     EXPECT_NE(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
     CloseHandle(again);
+}
+
+TEST_F(Startup, AStartAfterAKilledRunKeepsTheUsersMixerAndShutDownGivesItBack)
+{
+    // The user's mixer, saved by a run that was then killed after changing it.
+    CMixerSnapshot mixer;
+    ASSERT_TRUE(mixer.SetPlaybackVolume(2000));
+    DWORD users = 0;
+    ASSERT_TRUE(mixer.GetPlaybackVolume(&users));
+    ASSERT_TRUE(mixer.Save(m_root.Win("hd/Common/mixer.ser").c_str()));
+    const std::string saved = ReadAll(m_root.Host("hd/Common/mixer.ser"));
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(mixer.SetPlaybackVolume(9000));
+
+    Set("OUTVOLUME", "7000");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadAll(m_root.Host("hd/Common/mixer.ser")), saved);
+    EXPECT_EQ(Stop(), 0);
+    DWORD level = 0;
+    ASSERT_TRUE(mixer.GetPlaybackVolume(&level));
+    EXPECT_EQ(level, users);
+    EXPECT_FALSE(Exists("hd/Common/mixer.ser"));
 }
 
 TEST_F(Startup, BothMarkersMeanTheStandardDiscOnlyTheLessonMarkerTheLessonDisc)

@@ -124,6 +124,18 @@ TEST_F(NumberTest, TwentyThreeIsTheHeadOfTwentyTwoAndThree)
     EXPECT_EQ(out.back(), v3);
 }
 
+// A child who never recorded has no recordings folder yet: the joined number makes it
+// rather than going unsaid.
+TEST_F(NumberTest, AJoinedNumberMakesTheMissingRecordingsFolder)
+{
+    Pieces("_UK");
+    std::filesystem::remove_all(m_tree.Host("hd/_SpeechChild"));
+    CSyntheseNumber speaker(Output(), &m_format);
+    ASSERT_TRUE(speaker.Say(23, nullptr));
+    EXPECT_EQ(LastSpoken(), Output());
+    EXPECT_EQ(OutputSamples().size(), size_t(22 * 639 + 44100 - 22 * 44));
+}
+
 struct JoinCase {
     short number;
     std::vector<const char*> pieces;  // in order

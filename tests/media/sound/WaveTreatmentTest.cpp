@@ -76,6 +76,72 @@ TEST(WaveFilter, GainIsAtLeastPointEightAtThePassEdgeAndAtMostPointTwoAtTheStopE
     EXPECT_NEAR(Gain(22050, 800, 960, 200), 1.0, 0.02);
 }
 
+// The filter as designed: the first-order section, if any, then each second-order section
+// after the other over the whole signal, written out here on its own.
+std::vector<int16_t> ReferenceFilter(int rate, int pass, int stop, const std::vector<int16_t>& in)
+{
+    int order = 0;
+    double cutoff = 0;
+    if (!CWaveTreatment::DesignFilter(double(pass) / rate, double(stop) / rate, &order, &cutoff))
+        return in;
+    const double pi = 3.1415927;
+    const bool high = pass > stop;
+    const double m = high ? 1.0 : -1.0;
+    const double oc = 2.0 * std::tan(pi * std::fabs(cutoff));
+    std::vector<double> v(in.begin(), in.end());
+    if (order % 2 == 1) {
+        const double g = high ? 2.0 / (oc + 2.0) : oc / (oc + 2.0), f = (oc - 2.0) / (oc + 2.0);
+        double x1 = 0, y1 = 0;
+        for (double& s : v) {
+            const double y = (s - m * x1) * g - f * y1;
+            x1 = s;
+            y1 = y;
+            s = y;
+        }
+    }
+    for (int k = 0; k < order / 2; ++k) {
+        const double s = std::sin((2.0 * k + 1.0) * pi / (2.0 * order));
+        const double d = 4.0 * oc * s + 4.0 + oc * oc;
+        const double g = high ? 4.0 / d : oc * oc / d, a1 = (2.0 * oc * oc - 8.0) / d,
+                     a2 = (4.0 - 4.0 * oc * s + oc * oc) / d;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& x : v) {
+            const double y = (x - 2.0 * m * x1 + x2) * g - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            x = y;
+        }
+    }
+    std::vector<int16_t> out;
+    for (double x : v)
+        out.push_back(x != x ? 0 : x >= 32767.0 ? 32767 : x <= -32767.0 ? -32767 : int16_t(std::trunc(x)));
+    return out;
+}
+
+TEST(WaveFilter, EveryOrderGivesTheDesignsSamplesToTheLastBit)
+{
+    // Orders 2 to 37 (the voices' 80/70 Hz is 15), each number of sections from 1 to 9 with
+    // and without the first-order one, signals shorter than the sections too.
+    struct Case {
+        int rate, pass, stop;
+    } cases[] = {{11025, 80, 70},   {22050, 80, 70},   {11025, 100, 70},  {22050, 800, 960}, {11025, 2000, 1500},
+                 {8000, 300, 1000}, {11025, 80, 76},   {22050, 1000, 900}, {11025, 300, 250}, {11025, 200, 158},
+                 {11025, 100, 80},  {11025, 200, 170}, {11025, 100, 86},  {11025, 100, 87},  {11025, 100, 89},
+                 {11025, 100, 90}};
+    for (const Case& c : cases)
+        for (size_t length : {size_t(1), size_t(3), size_t(7), size_t(9), size_t(5000)}) {
+            std::vector<int16_t> in(length);
+            for (size_t i = 0; i < length; ++i)
+                in[i] = int16_t((i * 7919 + 13) % 60000 - 30000);
+            std::vector<int16_t> out = in;
+            CWaveTreatment().Filter(c.rate, c.pass, c.stop, int(out.size()), out.data(), nullptr);
+            EXPECT_EQ(out, ReferenceFilter(c.rate, c.pass, c.stop, in)) << c.rate << " " << c.pass << "/" << c.stop
+                                                                          << " x " << length;
+        }
+}
+
 TEST(WaveFilter, InPlaceAndIntoOutputAgree)
 {
     CWaveTreatment tool;

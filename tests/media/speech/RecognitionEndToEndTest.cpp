@@ -132,9 +132,7 @@ TEST_F(RecognitionEndToEnd, ASentenceIsRecognizedAtTheEndOfTheAudioOnTheKaraokeS
     const WAVEFORMATEX format = CHeadlessCapture::SpeechFormat();
     EXPECT_EQ(AsrRecSetMode(engine, ASRMODE_WHOLE_AUDIO, 0), ASR_SUCCESS);
     EXPECT_EQ(AsrRecAcqOpen(engine, &format, 1), ASR_SUCCESS);
-    typedef INT32 (*EndOfAudio)(ASRHANDLE);
-    const EndOfAudio endOfAudio = reinterpret_cast<EndOfAudio>(GetAsrEntry(55));
-    ASSERT_NE(endOfAudio, nullptr);
+    ASSERT_NE(GetAsrEntry(55), nullptr);
 
     short notes[2][2] = {};
     for (int said = 0; said < 2; ++said) {
@@ -144,7 +142,7 @@ TEST_F(RecognitionEndToEnd, ASentenceIsRecognizedAtTheEndOfTheAudioOnTheKaraokeS
             EXPECT_TRUE(m_recognizer->SetActiveWords(sentences[expected]));
             EXPECT_EQ(AsrRecStart(engine, 0, 0), ASR_SUCCESS);
             EXPECT_EQ(AsrRecAcqWaveBuffer(engine, heard.data(), DWORD(heard.size() * 2)), ASR_SUCCESS);
-            EXPECT_EQ(endOfAudio(engine), ASR_SUCCESS);
+            EXPECT_EQ(AsrRecAcqEnd(engine), ASR_SUCCESS);
             EXPECT_FALSE(m_recognizer->GetKaraokeMode()) << "one result, scored on the karaoke scale";
             notes[said][expected] = m_recognizer->GetNote();
             EXPECT_EQ(notes[said][expected], CLernoutHauspie::KaraokeNote(m_recognizer->GetRawScore()));

@@ -158,6 +158,7 @@ TEST_F(SpeechKitApi, UnboundForwardersFailWithoutCallingAnything)
         [&] { return AsrRecRelease(1); },
         [&] { return AsrRecActivateContexts(1, nullptr, 0, 0); },
         [&] { return AsrRecAcqWaveBuffer(1, buffer, 2); },
+        [&] { return AsrRecAcqEnd(1); },
         [&] { return AsrRecCreate(1, "Win32", 0, nullptr, nullptr, nullptr, nullptr, &handle); },
         [&] { return AsrErrorText(1, 1, 0, buffer, &size); },
         [&] { return AsrRecStart(1, 0, 0); },

@@ -10,15 +10,18 @@
 
 #include "VideoTestSupport.h"
 #include "display/DirectDraw.h"
+#include "tests/support/Deadline.h"
 
 using namespace videotest;
 
 namespace {
 
-// Waits, in real time and at most 10 s, for the decode thread to bring something about.
+// Waits, in real time and at most the tests' shared limit, for the decode thread to bring
+// something about.
 bool Eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 1000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(testsupport::kWaitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

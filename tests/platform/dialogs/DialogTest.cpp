@@ -52,6 +52,28 @@ DIALOGTABLE TestTable()
     return table;
 }
 
+constexpr UINT kFramedTableId = 9002;
+constexpr int kFrame = 30, kCheck = 31, kLabel = 32, kUnderLabel = 33, kNotifying = 34, kUnderNotifying = 35;
+
+// A frame made before the controls it holds, and statics laid over buttons made after them.
+DIALOGTABLE FramedTable()
+{
+    DIALOGTABLE table;
+    table.style = WS_POPUP | WS_CAPTION;
+    table.cx = 200;
+    table.cy = 100;
+    table.caption = "Framed";
+    table.items = {
+        Item("Button", "Send to...", kFrame, BS_GROUPBOX, 10, 10, 100, 60),
+        Item("Button", "&Send", kCheck, BS_AUTOCHECKBOX | WS_TABSTOP, 20, 25, 60, 10),
+        Item("Static", "plain", kLabel, SS_LEFT, 20, 45, 60, 10),
+        Item("Button", "under", kUnderLabel, WS_TABSTOP, 20, 45, 60, 10),
+        Item("Static", "notify", kNotifying, SS_LEFT | SS_NOTIFY, 120, 10, 60, 10),
+        Item("Button", "under", kUnderNotifying, WS_TABSTOP, 120, 10, 60, 10),
+    };
+    return table;
+}
+
 // Records commands and runs a script once it is up.
 class CTestDialog : public CDialog {
 public:
@@ -91,6 +113,7 @@ protected:
     {
         HeadlessReset();
         RegisterDialogTable(kTableId, &TestTable);
+        RegisterDialogTable(kFramedTableId, &FramedTable);
     }
     void TearDown() override { HeadlessReset(); }
 };
@@ -313,6 +336,35 @@ TEST_F(Dialog, ButtonsClickOnReleaseInsideAndWithTheSpaceBar)
     // A disabled button takes no BM_CLICK.
     ::SendMessageA(::GetDlgItem(dialog.m_hWnd, kGamma), BM_CLICK, 0, 0);
     EXPECT_EQ(dialog.commands.size(), 2u);
+    dialog.DestroyWindow();
+}
+
+TEST_F(Dialog, GroupBoxesAndPlainStaticsLetTheMouseThroughToTheControlsBeneath)
+{
+    CDialog dialog(kFramedTableId);
+    ASSERT_TRUE(dialog.Create(kFramedTableId));
+    dialog.ShowWindow(SW_SHOW);
+    HWND check = ::GetDlgItem(dialog.m_hWnd, kCheck);
+    const POINT inFrame = dialogs::HeadlessCentre(::GetDlgItem(dialog.m_hWnd, kFrame));  // between its controls
+    struct Case {
+        POINT point;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {dialogs::HeadlessCentre(check), check},
+        {inFrame, dialog.m_hWnd},
+        {dialogs::HeadlessCentre(::GetDlgItem(dialog.m_hWnd, kLabel)), ::GetDlgItem(dialog.m_hWnd, kUnderLabel)},
+        {dialogs::HeadlessCentre(::GetDlgItem(dialog.m_hWnd, kNotifying)), ::GetDlgItem(dialog.m_hWnd, kNotifying)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(::WindowFromPoint(c.point), c.expected) << c.point.x << "," << c.point.y;
+
+    // Pressed with the mouse, the check box inside the frame ticks and unticks.
+    for (LRESULT expected : {BST_CHECKED, BST_UNCHECKED}) {
+        dialogs::HeadlessClick(check);
+        Pump(dialog.m_hWnd);
+        EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), expected);
+    }
     dialog.DestroyWindow();
 }
 

@@ -120,6 +120,29 @@ TEST(File, ReadOnlyFileRefusesWriting)
     EXPECT_TRUE(file.Open(path.c_str(), CFile::modeRead));
 }
 
+TEST(File, StatusReadsLengthAndAttributesAndClearsReadOnly)
+{
+    CTempFolder folder;
+    folder.Write("old.wav", "twelve bytes");
+    const std::string path = folder.Win("old.wav");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    EXPECT_EQ(status.m_size, 12u);
+    EXPECT_TRUE(status.m_attribute & CFile::readOnly);
+    status.m_attribute = BYTE(status.m_attribute & ~CFile::readOnly);
+    CFile::SetStatus(path.c_str(), status);
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    EXPECT_FALSE(status.m_attribute & CFile::readOnly);
+    CFile file;
+    EXPECT_TRUE(file.Open(path.c_str(), CFile::modeWrite));
+    file.Close();
+    // A file that is not there has no status, and none can be set on it.
+    EXPECT_FALSE(CFile::GetStatus(folder.Win("absent.wav").c_str(), status));
+    EXPECT_EQ(FileCause([&] { CFile::SetStatus(folder.Win("absent.wav").c_str(), status); }),
+              CFileException::fileNotFound);
+}
+
 TEST(File, WrappedHandleAndDuplicate)
 {
     CTempFolder folder;

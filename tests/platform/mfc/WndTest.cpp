@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/mfc/File.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/ui/Desktop.h"
@@ -606,6 +608,37 @@ TEST_F(WndTest, MessageBoxWithoutCaptionShowsTheApplicationsName)
     EXPECT_EQ(boxes[1].caption, "Own caption");
     EXPECT_EQ(boxes[2].caption, "Zelk");
     EXPECT_EQ(boxes[2].text, "third");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WndTest, AnExceptionReportsItselfInTheApplicationsMessageBox)
+{
+    CWinApp app("Tovi");
+    struct Case {
+        CException* error;
+        const char* text;
+    };
+    CFileException missing(CFileException::fileNotFound, 2, "C:\\Tovi\\DotToDot\\ball.dtd");
+    CFileException full(CFileException::diskFull, 112, "D:\\x.dtd");
+    CFileException unnamed(CFileException::accessDenied);
+    CException plain;
+    const Case cases[] = {
+        {&missing, "C:\\Tovi\\DotToDot\\ball.dtd was not found."},
+        {&full, "The disk is full while accessing D:\\x.dtd."},
+        {&unnamed, "Access to an unnamed file was denied."},
+        {&plain, "An unexpected error occurred."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.error->ReportError(), IDOK) << c.text;
+    const auto boxes = HeadlessMessageBoxes();
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].text, cases[i].text);
+        EXPECT_EQ(boxes[i].caption, "Tovi");
+    }
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ inline void ClearLog()
     TheLog().entries.clear();
 }
 
-// The messages logged (for one window, or all), in order, leaving out the ones in 'skip'.
+// The messages logged (for one window, or all), in order, leaving out the ones in 'skip' and
+// the hit test's questions, which every pointer event asks the windows under it.
 inline std::vector<UINT> Messages(HWND only = nullptr, std::vector<UINT> skip = {WM_SETCURSOR})
 {
     std::lock_guard<std::mutex> lock(TheLog().mutex);
@@ -76,7 +77,7 @@ inline std::vector<UINT> Messages(HWND only = nullptr, std::vector<UINT> skip = 
     for (const Logged& e : TheLog().entries) {
         if (only && e.hwnd != only)
             continue;
-        if (std::find(skip.begin(), skip.end(), e.message) != skip.end())
+        if (e.message == WM_NCHITTEST || std::find(skip.begin(), skip.end(), e.message) != skip.end())
             continue;
         out.push_back(e.message);
     }

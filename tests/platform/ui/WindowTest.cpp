@@ -156,6 +156,46 @@ TEST_F(WindowTest, PointerGoesToTheDeepestVisibleEnabledWindow)
     (void)hidden;
 }
 
+TEST_F(WindowTest, AWindowAnsweringTransparentLetsThePointerThroughToTheWindowsBeneath)
+{
+    // Made from the bottom of the z-order up.
+    HWND screen = Popup(0, 0, 400, 300);
+    HWND beneath = Child(screen, 300, 0, 50, 50);
+    HWND over = Child(screen, 300, 0, 50, 50);  // a transparent window with a child of its own
+    HWND inner = Child(over, 0, 0, 10, 10);
+    HWND box = Child(screen, 10, 10, 50, 50);
+    HWND frame = Child(screen, 0, 0, 200, 200);  // over the box
+    for (HWND transparent : {frame, over})
+        SetHandler(transparent, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_NCHITTEST)
+                return LRESULT(HTTRANSPARENT);
+            return std::nullopt;
+        });
+    struct Case {
+        POINT point;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {{20, 20}, box},       // through the frame to the window beneath it
+        {{100, 100}, screen},  // nothing beneath: the parent
+        {{305, 5}, inner},     // a transparent window's children still take the pointer
+        {{320, 20}, beneath},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowFromPoint(c.point), c.expected) << c.point.x << "," << c.point.y;
+
+    // Input follows the same way.
+    Pump();
+    ClearLog();
+    DesktopInjectMouseMove(20, 20);
+    DesktopInjectMouseButton(VK_LBUTTON, TRUE);
+    Pump();
+    EXPECT_EQ(Messages(box), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+    EXPECT_TRUE(Messages(frame).empty());
+    DesktopInjectMouseButton(VK_LBUTTON, FALSE);
+    Pump();
+}
+
 TEST_F(WindowTest, ADisabledTopLevelWindowTakesThePointerAndDropsIt)
 {
     HWND below = Popup(0, 0, 100, 100);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +75,49 @@ const WildcardCase kWildcards[] = {
 };
 
 }  // namespace
+
+TEST(Files, ARewrittenFileIsNeverMoreOpenThanItsModeWhileItIsWritten)
+{
+    CTempFolder folder;
+    const std::string path = folder.Host("report.txt");
+    folder.Write("report.txt", "old");
+    chmod(path.c_str(), 0600);
+    // Every file made in the folder while the content is replaced, opened as it appears.
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_CREATE), 0);
+    std::atomic<bool> done{false};
+    std::vector<mode_t> seen;
+    std::thread watcher([&] {
+        alignas(inotify_event) char buffer[4096];
+        while (!done) {
+            pollfd p{watch, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const int fd = event->len ? open(folder.Host(event->name).c_str(), O_RDONLY | O_NOFOLLOW) : -1;
+                struct stat info;
+                if (fd >= 0 && fstat(fd, &info) == 0)
+                    seen.push_back(info.st_mode & 0777);
+                if (fd >= 0)
+                    close(fd);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    });
+    const std::string content(16 << 20, 'x');
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(WinReplaceFileContent(folder.Win("report.txt").c_str(), content.data(), DWORD(content.size())));
+    done = true;
+    watcher.join();
+    close(watch);
+    ASSERT_FALSE(seen.empty()) << "no staging file was seen";
+    for (mode_t mode : seen)
+        EXPECT_EQ(mode, mode_t(0600));
+    EXPECT_EQ(ModeOf(path), mode_t(0600));
+}
 
 TEST(Files, WildcardsFollowWindowsRules)
 {
@@ -175,6 +223,15 @@ TEST(Files, DirectorySearchMatchesWithoutCaseInNtfsOrder)
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(FindFirstFileA(root.Win("Missing\\*.*").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Files, SearchForOneNameFindsItsLongerUtf8SpellingToo)
+{
+    CTempFolder root;
+    for (const char* name : {"\xC3\xA9t\xC3\xA9.txt", "ete.txt", "etes.txt"})  // "été.txt"
+        root.Write(name, "x");
+    EXPECT_EQ(FindAll(root.Win("\xC9T\xC9.TXT")), (std::vector<std::string>{"\xE9t\xE9.txt"}));
+    EXPECT_EQ(FindAll(root.Win("ETE.TXT")), (std::vector<std::string>{"ete.txt"}));
 }
 
 TEST(Files, SearchReportsSizeAndFolderAttribute)

@@ -212,6 +212,31 @@ TEST(Path, HostPathsReadInWindowsForm)
     EXPECT_EQ(HostPathFromWin("z:\\home\\ann"), "/home/ann");
 }
 
+TEST(Path, HostPathsInsideADrivesFolderAreOnThatDrive)
+{
+    ClearDriveMappings();
+    SetDriveMapping('C', "/srv/c");
+    SetDriveMapping('D', "/srv/c/discs/d/");  // nested: the deeper folder wins
+    struct Case {
+        const char* host;
+        const char* win;
+    };
+    const Case cases[] = {
+        {"/srv/c/Morvane/Tovi_CD1", "C:\\Morvane\\Tovi_CD1"},
+        {"/srv/c", "C:\\"},
+        {"/srv/c/", "C:\\"},
+        {"/srv/cd/x", "Z:\\srv\\cd\\x"},  // a name that only begins like the folder
+        {"/srv/c/discs/d/Cd1Standard", "D:\\Cd1Standard"},
+        {"/srv/c/discs", "C:\\discs"},
+        {"/home/ann", "Z:\\home\\ann"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinPathFromHost(c.host), c.win) << c.host;
+    // Back again to the same folders.
+    EXPECT_EQ(HostPathFromWin(WinPathFromHost("/srv/c/discs/d/Cd1Standard")), "/srv/c/discs/d/Cd1Standard");
+    ClearDriveMappings();
+}
+
 TEST(Path, RelativePathsStayRelative)
 {
     EXPECT_EQ(HostPathFromWin("no-such-folder\\file.txt"), "no-such-folder/file.txt");

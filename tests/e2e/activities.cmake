@@ -1,0 +1,5 @@
+# One <group>.cmake per group of the activities in tests/e2e/activities/.
+file(GLOB ACTIVITIES_PARTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/activities/*.cmake)
+foreach(f ${ACTIVITIES_PARTS})
+    include(${f})
+endforeach()

@@ -1,0 +1,5 @@
+# One <group>.cmake per group of the games in tests/e2e/games/.
+file(GLOB GAMES_PARTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/games/*.cmake)
+foreach(f ${GAMES_PARTS})
+    include(${f})
+endforeach()

@@ -1,0 +1,17 @@
+# The odd-one-out game in tovi under Xvfb, on a copy of the sample course (the sample_course
+# fixture builds it once).
+find_program(XVFB Xvfb)
+find_package(GTest REQUIRED)
+add_executable(games_oddoneout_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/OddOneOutTest.cpp)
+target_link_libraries(games_oddoneout_e2e_tests PRIVATE content GTest::gtest GTest::gtest_main)
+target_compile_definitions(games_oddoneout_e2e_tests PRIVATE
+    TOVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOVI_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(games_oddoneout_e2e_tests tovi aniwrite speechkit trace kvd)
+if(XVFB)
+    add_test(NAME games_oddoneout_e2e COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh
+        $<TARGET_FILE:games_oddoneout_e2e_tests>)
+else()
+    add_test(NAME games_oddoneout_e2e COMMAND games_oddoneout_e2e_tests)
+endif()
+set_tests_properties(games_oddoneout_e2e PROPERTIES TIMEOUT 420 FIXTURES_REQUIRED sample_course
+    PROCESSORS 2 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
