@@ -15,6 +15,7 @@ libespeak-ng-dev espeak-ng
 libgtk-3-dev libx11-dev libxrandr-dev
 imagemagick python3-pil sox lame ffmpeg mpg123 flite
 xvfb xdotool x11-apps x11-utils xfonts-base
+stress-ng
 fonts-dejavu-core fonts-liberation
 python3-aiosmtpd
 fonts-sil-andika fonts-noto-color-emoji python3-fonttools

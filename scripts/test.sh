@@ -1,9 +1,67 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build, the build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+#   test.sh             everything, as CI runs it
+#   test.sh fuzz-one <target>  one fuzz target, as the full run runs each
+#   test.sh load [dir]  the end-to-end and window tests of a build folder (default build,
+#                       built first when it is) LOAD_ROUNDS times (default 3) with every
+#                       core kept busy by stress-ng, as on a loaded machine; LOAD_JOBS
+#                       tests at a time (default 1)
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" = "fuzz-one" ]; then
+    # One fuzz target for FUZZ_SECONDS, from the fixed seed; its verdict in <name>.result.
+    f=$2
+    FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+    FUZZ_SEED=${FUZZ_SEED:-1}
+    name=$(basename "$f")
+    mkdir -p "$ROOT/build-fuzz/artifacts"
+    corpus="$ROOT/fuzz/corpus/${name#fuzz_}"
+    work="$ROOT/build-fuzz/corpus/${name#fuzz_}"
+    mkdir -p "$work"
+    set -- "$work"
+    [ -d "$corpus" ] && set -- "$work" "$corpus"
+    verdict=FAILED
+    if "$f" -seed="$FUZZ_SEED" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        -artifact_prefix="$ROOT/build-fuzz/artifacts/$name-" \
+        "$@" > "$ROOT/build-fuzz/$name.log" 2>&1; then
+        verdict=clean
+    fi
+    echo "$verdict" > "$ROOT/build-fuzz/$name.result"
+    exit 0
+fi
+
 "$ROOT/scripts/install-deps.sh"
+
+# The tests that wait for a real window or its pixels under a virtual X server.
+WINDOW_TESTS='e2e|_sdl_'
+
+if [ "${1:-}" = "load" ]; then
+    dir=${2:-$ROOT/build}
+    rounds=${LOAD_ROUNDS:-3}
+    if [ "$dir" = "$ROOT/build" ]; then
+        "$ROOT/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON
+    fi
+    stress-ng --cpu 0 --quiet &
+    stress=$!
+    trap 'kill $stress 2>/dev/null || true' EXIT INT TERM
+    failed=0
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+        echo "== window tests under load, round $round of $rounds ($(nproc) cores busy)"
+        log="$dir/ctest-load-$round.log"
+        if ! SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ctest --test-dir "$dir" -R "$WINDOW_TESTS" \
+            -j "${LOAD_JOBS:-1}" --output-on-failure --timeout 600 > "$log" 2>&1; then
+            failed=1
+        fi
+        grep -E "tests passed|tests failed" "$log" || true
+        sed -n '/The following tests FAILED/,$p' "$log"
+        round=$((round + 1))
+    done
+    if [ $failed -eq 0 ]; then echo "WINDOW TESTS PASSED UNDER LOAD"; else echo "WINDOW TESTS FAILED UNDER LOAD"; fi
+    exit $failed
+fi
 
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
@@ -48,19 +106,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== build (fuzz targets)"
 "$ROOT/scripts/build.sh" "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_FUZZ=ON \
     -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-echo "== fuzz (${FUZZ_SECONDS}s each)"
+echo "== fuzz (${FUZZ_SECONDS}s each, $JOBS at a time)"
+rm -f "$ROOT"/build-fuzz/*.result
+export FUZZ_SECONDS FUZZ_SEED
+ls "$ROOT"/build-fuzz/bin/fuzz_* 2>/dev/null | xargs -P "$JOBS" -I{} "$ROOT/scripts/test.sh" fuzz-one {} || true
 for f in "$ROOT"/build-fuzz/bin/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
-    corpus="$ROOT/fuzz/corpus/${name#fuzz_}"
-    work="$ROOT/build-fuzz/corpus/${name#fuzz_}"
-    mkdir -p "$work"
-    set -- "$work"
-    [ -d "$corpus" ] && set -- "$work" "$corpus"
-    mkdir -p "$ROOT/build-fuzz/artifacts"
-    if "$f" -seed="$FUZZ_SEED" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-        -artifact_prefix="$ROOT/build-fuzz/artifacts/$name-" \
-        "$@" > "$ROOT/build-fuzz/$name.log" 2>&1; then
+    if [ "$(cat "$ROOT/build-fuzz/$name.result" 2>/dev/null)" = clean ]; then
         echo "$name: clean"
     else
         echo "$name: FAILED"

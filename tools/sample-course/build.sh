@@ -20,7 +20,9 @@ if [ ! -x "$ANIWRITE" ]; then
     exit 1
 fi
 
-STAMP=$( (cd "$HERE" && cat build.sh ./*.py && cat "$ANIWRITE") | sha256sum | cut -d' ' -f1)
+# The dot-to-dot pictures are written by the program's own writer too, built beside it.
+DTDWRITE=$(dirname "$ANIWRITE")/dtdwrite
+STAMP=$( (cd "$HERE" && cat build.sh ./*.py && cat "$ANIWRITE" && cat "$DTDWRITE" 2>/dev/null) | sha256sum | cut -d' ' -f1)
 if [ -f "$OUT/.builder" ] && [ "$(cat "$OUT/.builder")" = "$STAMP" ]; then
     exit 0
 fi
@@ -30,11 +32,24 @@ fi
 WORK="$OUT.building.$$"
 trap 'rm -rf "$WORK"' EXIT INT TERM
 rm -rf "$WORK"
+echo "Building the sample course into $OUT (a few minutes the first time)"
+echo "  the course tree and its profile"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/course.py" "$WORK"
+echo "  titles, identification, the worlds' home screens and places"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/entering.py" "$WORK"
+echo "  exercise menu, score gauge and summary"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/choosing.py" "$WORK"
+echo "  messages, fonts, cursors, the mascot, vocabulary and the other screens"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/startup.py" "$WORK" "$ANIWRITE"
+# The games' and the speaking activities' content over the start-up placeholders: each
+# group's shared module first, then its others.
+for module in "$HERE"/games.py "$HERE"/games_*.py "$HERE"/speaking.py "$HERE"/speaking_*.py; do
+    [ -f "$module" ] || continue
+    echo "  $(basename "$module" .py)"
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$module" "$WORK" "$ANIWRITE"
+done
 # Last of the content: the City's and the World's hard-disk copies take what they share.
+echo "  the City's and the World's copies"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$HERE/entering.py" --level-copies "$WORK"
 # The drive map names the folder the tree ends up in.
 sed "s|$WORK|$OUT|g" "$WORK/drives" > "$WORK/drives.new" && mv "$WORK/drives.new" "$WORK/drives"
@@ -42,3 +57,4 @@ echo "$STAMP" > "$WORK/.builder"
 rm -rf "$OUT"
 mv "$WORK" "$OUT"
 trap - EXIT INT TERM
+echo "Sample course ready"

@@ -85,7 +85,7 @@ PLACES = {
         ("garage", "Garage", (745, 379), "\U0001F697", "the garage")],
     2: [("leisurepark", "LeisurePark", (408, 74), "\U0001F3A1", "the fun park"),
         ("flat", "Flat", (170, 44), "\U0001F3E2", "the flat"),
-        ("circus", "Circus", (620, 49), "\U0001F3AA", "the circus"),
+        ("circus", "Circus", (560, 72), "\U0001F3AA", "the circus"),
         ("park", "Park", (712, 154), "\U0001F333", "the park"),
         ("school", "School", (387, 194), "\U0001F3EB", "the school"),
         ("garage", "Garage", (684, 277), "\U0001F527", "the garage"),
@@ -93,7 +93,7 @@ PLACES = {
         ("market", "Market", (453, 438), "\U0001F6D2", "the market"),
         ("restaurant", "Restaurant", (660, 420), "\U0001F37D", "the restaurant")],
     3: [("desert", "desert", (253, 397), "\U0001F3DC", "the desert"),
-        ("forest", "forest", (587, 80), "\U0001F332", "the forest"),
+        ("forest", "forest", (587, 94), "\U0001F332", "the forest"),
         ("ice", "ice", (253, 132), "\U0001F9CA", "the ice"),
         ("jungle", "jungle", (758, 293), "\U0001F334", "the jungle"),
         ("mountain", "mountain", (790, 91), "\U0001F3D4", "the mountains"),
@@ -121,12 +121,27 @@ DETAIL_AREAS = {
 DETAIL_SIZES = {
     1: {"exercice": (100, 110), "video": (100, 100), "icon": (88, 70), "jauge": (24, 100), "karaoke": None,
         "gauges": 8},
-    2: {"exercice": (60, 82), "video": (128, 78), "icon": (50, 44), "jauge": (22, 96), "karaoke": (100, 80),
+    2: {"exercice": (60, 82), "video": (128, 78), "icon": (50, 44), "jauge": (22, 96), "karaoke": (84, 80),
         "gauges": 11},
-    3: {"exercice": (50, 94), "video": (112, 96), "icon": (48, 60), "jauge": (22, 100), "karaoke": (116, 96),
+    3: {"exercice": (50, 94), "video": (74, 96), "icon": (48, 60), "jauge": (22, 100), "karaoke": (85, 96),
         "gauges": 10},
 }
-BACK_BUTTON = {1: (940, 300), 2: (820, 530), 3: (930, 520)}
+# The summary's back button is the details' return picture: it lies in the return rectangle
+# (the details draw the picture there) and looks like it.
+RETURN_RECT = {1: (890, 41, 977, 115), 2: (320, 0, 390, 70), 3: (260, 3, 340, 86)}
+# Where the details put the gauges, the karaoke pictures stay clear: the karaoke gauge
+# stands in the right third of the karaoke box (Home) or at the karaoke icon's right edge
+# (City, World), and the City's lesson gauges at the left of its video frames.
+KARAOKE_CLEAR_RIGHT = 45
+# The World's second and fourth lesson gauges stand 78 units into their rows: its video
+# frames and their thumbnails end before them.
+THUMBNAIL_SIZE = {1: (100, 80), 2: (100, 80), 3: (64, 80)}
+# Rows left empty at the top of a place's picture.
+EMPTY_TOP = {(2, "hair"): 30, (3, "forest"): 14}
+CITY_VIDEO_CLEAR_LEFT = 36
+# The City's and the World's title boxes are narrow (254 and 330 units at 60 and 46
+# pixels): their titles go without the article, and the longest are shorter words.
+SHORT_TITLES = {"hair": "Salon", "restaurant": "Diner"}
 
 
 def hd(tree, level, *parts):
@@ -449,16 +464,20 @@ def return_frames(count):
 
 
 def karaoke_picture(emoji):
-    im = paint.panel((135, 105), 16, (255, 220, 240), (230, 130, 190), border=(255, 255, 255), border_width=4)
-    paint.paste_centred(im, paint.emoji("\U0001F3A4", (54, 54)), (45, 52))
-    paint.paste_centred(im, paint.emoji(emoji, (48, 48)), (96, 56))
+    im = Image.new("RGBA", (135, 105), (0, 0, 0, 0))
+    w = 135 - KARAOKE_CLEAR_RIGHT
+    im.alpha_composite(paint.panel((w, 105), 16, (255, 220, 240), (230, 130, 190), border=(255, 255, 255),
+                                   border_width=4))
+    paint.paste_centred(im, paint.emoji("\U0001F3A4", (40, 40)), (26, 36))
+    paint.paste_centred(im, paint.emoji(emoji, (40, 40)), (64, 70))
     return rgba_no_black(im)
 
 
-def thumbnail(emoji, n):
-    im = paint.vertical_gradient((100, 80), [(0, (200, 230, 255)), (1, (150, 200, 240))])
-    paint.paste_centred(im, paint.emoji(emoji, (46, 46)), (50, 36))
-    paint.text(im, (86, 66), str(n), 20, (255, 255, 255), outline=(40, 60, 120), outline_width=2)
+def thumbnail(emoji, n, size=(100, 80)):
+    w, h = size
+    im = paint.vertical_gradient(size, [(0, (200, 230, 255)), (1, (150, 200, 240))])
+    paint.paste_centred(im, paint.emoji(emoji, (46, 46)), (w // 2, 36))
+    paint.text(im, (w - 14, 66), str(n), 20, (255, 255, 255), outline=(40, 60, 120), outline_width=2)
     return im
 
 
@@ -483,9 +502,12 @@ def summary_description(tree, level):
     places = PLACES[level]
     keys = [("HomeUK", TITLES[level][0]), ("HomeUS", TITLES[level][1])]
     for name, _, _, _, english in places:
-        text = english[0].upper() + english[1:]
+        text = english
+        if level != 1:
+            text = SHORT_TITLES.get(name, text[4:] if text.startswith("the ") else text)
+        text = text[0].upper() + text[1:]
         keys += [(name + "UK", text), (name + "US", text)]
-    x, y = BACK_BUTTON[level]
+    x, y = RETURN_RECT[level][:2]
     course.write_ini(tree.path(root, "Summary", "Summary.ini"), [
         ("BACKGROUND", [("FILE", "map")]),
         ("BUTTON#1", [("TYPE", "image"), ("DIR", "\\Summary"), ("FILE", "BtnBack"), ("X", x), ("Y", y),
@@ -530,13 +552,14 @@ def summary_pictures(tree, level):
     sizes = DETAIL_SIZES[level]
     paint.save_rgb(summary_map(level), image("map"))
     for i, (name, picture, _, emoji, _) in enumerate(PLACES[level]):
-        # The hairdresser's hot rectangle starts 30 units below its picture.
-        paint.save_rgba(place_frames(level, emoji, 30 if name == "hair" else 0), image(picture))
+        # The hairdresser's hot rectangle starts 30 units below its picture; the World's
+        # forest stands at the foot of the title band, which the details wipe.
+        paint.save_rgba(place_frames(level, emoji, EMPTY_TOP.get((level, name), 0)), image(picture))
         paint.save_rgba(karaoke_picture(emoji), image(name + "kara"))
         if level == 1:
             paint.save_rgba(twinkle(2, "\u2728", (60, 50)), image(picture + "Anim"))
         for j in range(1, LESSONS.get(name, 0) + 1):
-            paint.save_rgb(thumbnail(emoji, j), image("%s%d" % (name, j)))
+            paint.save_rgb(thumbnail(emoji, j, THUMBNAIL_SIZE[level]), image("%s%d" % (name, j)))
         frames = 5 if level == 2 else 3
         paint.save_rgba(return_frames(frames),
                         hd(tree, 1, WORLD_FOLDER[level], name, "_Image", "ReturnButton.png"))
@@ -548,7 +571,15 @@ def summary_pictures(tree, level):
         paint.save_rgba(frame_picture(sizes["karaoke"], (255, 230, 245), (240, 170, 210), "\U0001F3A4"),
                         image("karaoke"))
     paint.save_rgba(frame_picture(sizes["exercice"], (255, 250, 230), (250, 220, 160)), image("exercice"))
-    paint.save_rgba(frame_picture(sizes["video"], (235, 245, 255), (190, 215, 250), "\U0001F3AC"), image("video"))
+    if level == 2:
+        w, h = sizes["video"]
+        video = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        video.alpha_composite(frame_picture((w - CITY_VIDEO_CLEAR_LEFT, h), (235, 245, 255), (190, 215, 250)),
+                              (CITY_VIDEO_CLEAR_LEFT, 0))
+        paint.save_rgba(video, image("video"))
+    else:
+        paint.save_rgba(frame_picture(sizes["video"], (235, 245, 255), (190, 215, 250), "\U0001F3AC"),
+                        image("video"))
     if level != 3:
         paint.save_rgba(mask(level), image("Mask"))
     else:
@@ -559,7 +590,9 @@ def summary_pictures(tree, level):
              for name in SUMMARY_ICONS[level]]
     paint.save_rgba(paint.stack([rgba_no_black(i) for i in icons]), image("IconesExos"))
     paint.save_rgba(gauge_frames(sizes["jauge"], sizes["gauges"]), image("jauge"))
-    paint.save_rgba(course.button_sheet((72, 72), (140, 210, 255), (40, 130, 220), "\U0001F3E0", 3), image("BtnBack"))
+    left, top, right, bottom = RETURN_RECT[level]
+    paint.save_rgba(course.button_sheet((right - left, bottom - top), (255, 214, 120), (240, 140, 40), "\u21A9", 3),
+                    image("BtnBack"))
 
 
 def sound_jobs(tree):

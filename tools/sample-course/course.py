@@ -62,6 +62,7 @@ MENU_ITEMS = [
     ("MenuBedroom", "\U0001F6CF", ((190, 170, 255), (120, 90, 220)), "play place bedroom"),
     ("MenuGarden", "\U0001F33B", ((170, 235, 140), (70, 170, 60)), "play place garden"),
     ("MenuLesson", "\U0001F4D6", ((140, 210, 255), (40, 130, 220)), "play lesson lesson"),
+    ("MenuKaraoke", "\U0001F3A4", ((255, 190, 230), (200, 80, 170)), "play karaoke karaoke"),
 ]
 ITEM = 72  # a menu item's frame, design pixels
 MENU_PANEL = (480, 100)

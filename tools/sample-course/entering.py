@@ -14,6 +14,7 @@ that they do not have themselves. Their profiles are bin2/Tovi.ini and bin3/Tovi
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -53,9 +54,10 @@ ACTIVITIES = [
     ("BtnLesson", "\U0001F4D6", ((140, 210, 255), (40, 130, 220)), "play lesson lesson"),
     ("BtnSummary", "\u2B50", ((255, 240, 140), (230, 170, 30)), "play summary summary"),
     ("BtnDictionary", "\U0001F524", ((190, 170, 255), (120, 90, 220)), "play dictionnaryindex dictionnaryindex"),
+    ("BtnKaraoke", "\U0001F3A4", ((255, 190, 230), (200, 80, 170)), "play karaoke karaoke"),
 ]
 ACTIVITY = 80
-ACTIVITY_ROW = [(600, 672), (690, 672), (780, 672), (870, 672)]
+ACTIVITY_ROW = [(600, 672), (690, 672), (780, 672), (870, 672), (24, 130)]
 
 # The identification screen's avatar, per level: where the body, head and accessory
 # stand (design units) and how big the head is.
@@ -103,6 +105,14 @@ def hd(tree, level, *parts):
 
 def hd_folder(tree, level, *parts):
     return folder(tree.out, "C", HD[level], *parts)
+
+
+def next_button(file):
+    """The number after the last BUTTON# section of an ini file: what it gains follows
+    whatever course.py put in its menu."""
+    with open(file, "rb") as f:
+        numbers = [int(n) for n in re.findall(rb"\[BUTTON#(\d+)\]", f.read())]
+    return max(numbers, default=0) + 1
 
 
 def append_ini(file, sections):
@@ -429,17 +439,19 @@ def world_descriptions(tree):
     # Home: a third place, the door out of the course, its music and a bird in the sky;
     # none of them over what the course's other tests look at.
     home = hd(tree, 1, "Home", "Home.ini")
+    n = next_button(home)
     append_ini(home, [
         ("MUSIC", [("FILE", "Home")]),
-        ("BUTTON#6", [("TYPE", "image"), ("DIR", "\\Home"), ("FILE", "BtnKitchen"), ("X", 560), ("Y", 150),
+        ("BUTTON#%d" % n, [("TYPE", "image"), ("DIR", "\\Home"), ("FILE", "BtnKitchen"), ("X", 560), ("Y", 150),
                       ("STATES", 3), ("LEFTBUTTONUP", "play place kitchen")]),
-        ("BUTTON#7", [("TYPE", "image"), ("DIR", "\\Common"), ("FILE", "BtnExit"), ("X", 920), ("Y", 180),
+        ("BUTTON#%d" % (n + 1), [("TYPE", "image"), ("DIR", "\\Common"), ("FILE", "BtnExit"), ("X", 920), ("Y", 180),
                       ("STATES", 3), ("LEFTBUTTONUP", "exit")]),
         ("BACKGROUNDANIMATIONS#1", [("FILE", "\\Home\\_Image\\Bird"), ("X", 470), ("Y", 40), ("FRAMES", 4),
                                     ("FRAMESX", 4), ("RATE", 8), ("SCRIPT", "1,2,3,4,1,2,3,4,1"), ("PERIOD", 3)]),
     ])
     for place in ("bedroom", "garden"):
-        append_ini(hd(tree, 1, "Home", place, place + ".ini"), activity_buttons(6))
+        ini = hd(tree, 1, "Home", place, place + ".ini")
+        append_ini(ini, activity_buttons(next_button(ini)))
 
     # The City and the World: a panorama with three doors, the door out twice (a screen
     # apart: one is always in view), a creature in the sky and music.
@@ -666,6 +678,9 @@ def level_copies(tree):
         text = profile.replace("LEVEL=1", "LEVEL=%d" % level).replace("PATHHD=C:\\Tovi\r", "PATHHD=C:\\%s\r" % HD[level])
         if os.path.isdir(os.path.join(tree.main, "Level%d" % level)):
             text = text.replace("PATHMAIN=D:\\\r", "PATHMAIN=D:\\Level%d\r" % level)
+        # The lesson disc too, when the world has lessons of its own (made by speaking.py).
+        if os.path.isdir(os.path.join(tree.lesson, "Level%d" % level)):
+            text = text.replace("PATHLESSON=E:\\\r", "PATHLESSON=E:\\Level%d\r" % level)
         with open(path(tree.out, "bin%d" % level, "Tovi.ini"), "wb") as f:
             f.write(text.encode("cp1252"))
 

@@ -1,5 +1,5 @@
 """Sound helpers of the sample-course builder: effects synthesised by sox, teacher speech
-spoken by espeak-ng, everything stored as MP3 by lame.
+spoken by espeak-ng, stored as MP3 by lame (speech also as WAVE where a game wants it).
 
 sox runs in repeatable mode (-R), so noise and dither are the same on every build.
 """
@@ -45,18 +45,26 @@ def mix(mp3, parts):
         to_mp3(out, mp3)
 
 
-def speak(mp3, words, voice="en-gb", speed=135, pitch=60, chime=None):
-    """Teacher speech: espeak-ng in the given voice, a little slower and brighter than its
-    default, as one talks to a young child; chime adds a short sox tone before it."""
+def speak_wav(path, words, voice="en-gb", speed=135, pitch=60, chime=None):
+    """Teacher speech as a 16-bit mono WAVE: espeak-ng in the given voice, a little slower and
+    brighter than its default, as one talks to a young child; chime adds a short sox tone
+    before it."""
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "raw.wav")
         run(["espeak-ng", "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", raw, words])
+        if not chime:
+            run(["sox", "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", path, "norm", "-2"])
+            return
         wav = os.path.join(tmp, "speech.wav")
         run(["sox", "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", wav, "norm", "-2"])
-        if chime:
-            tone = os.path.join(tmp, "chime.wav")
-            run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", tone] + chime)
-            joined = os.path.join(tmp, "joined.wav")
-            run(["sox", "-R", tone, wav, joined])
-            wav = joined
+        tone = os.path.join(tmp, "chime.wav")
+        run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", tone] + chime)
+        run(["sox", "-R", tone, wav, path])
+
+
+def speak(mp3, words, voice="en-gb", speed=135, pitch=60, chime=None):
+    """The teacher speech of speak_wav, stored as MP3."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "speech.wav")
+        speak_wav(wav, words, voice, speed, pitch, chime)
         to_mp3(wav, mp3)

@@ -174,6 +174,7 @@ WORDS = {
                     ("balloon", "\U0001F388", "balloon", "le ballon"),
                     ("icecream", "\U0001F366", "ice cream", "la glace")],
     "market": [("banana", "\U0001F34C", "banana", "la banane"), ("carrot", "\U0001F955", "carrot", "la carotte"),
+               ("lemon", "\U0001F34B", "lemon", "le citron"),
                ("cheese", "\U0001F9C0", "cheese", "le fromage"), ("bread", "\U0001F35E", "bread", "le pain")],
     "park": [("duck", "\U0001F986", "duck", "le canard"), ("kite", "\U0001FA81", "kite", "le cerf-volant"),
              ("daisy", "\U0001F33C", "daisy", "la p\u00e2querette"),
@@ -191,6 +192,7 @@ WORDS = {
     "forest": [("fox", "\U0001F98A", "fox", "le renard"), ("mushroom", "\U0001F344", "mushroom", "le champignon"),
                ("bear", "\U0001F43B", "bear", "l'ours"), ("owl", "\U0001F989", "owl", "le hibou")],
     "savanna": [("lion", "\U0001F981", "lion", "le lion"), ("zebra", "\U0001F993", "zebra", "le z\u00e8bre"),
+                ("leopard", "\U0001F406", "leopard", "le l\u00e9opard"),
                 ("giraffe", "\U0001F992", "giraffe", "la girafe"), ("hippo", "\U0001F99B", "hippo", "l'hippopotame")],
     "water": [("fish", "\U0001F41F", "fish", "le poisson"), ("whale", "\U0001F433", "whale", "la baleine"),
               ("octopus", "\U0001F419", "octopus", "la pieuvre"), ("boat", "\u26F5", "boat", "le bateau")],
@@ -502,7 +504,6 @@ OTHER_SCREENS = [
     ("Karaoke", "karaoke", "\U0001F3A4", "Sing along", ((255, 190, 230), (200, 80, 170))),
     ("Dictionnary", "dictionnaryindex", "\U0001F524", "My picture dictionary", ((190, 220, 255), (80, 130, 230))),
     ("Dictionnary", "dictionnary", "\U0001F4D5", "Words and pictures", ((200, 240, 200), (80, 170, 100))),
-    ("Dictionnary", "dictionnarystudio", "\U0001F399", "Say it!", ((255, 225, 170), (235, 140, 50))),
 ]
 
 

@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Makes the speech kit's development corpus: recordings of a young child's words,
-numbers, letters and short sentences by every British and American voice of espeak-ng
-and flite, at three speeds, in the conditions a classroom gives (an adult voice, a
-child-like one, pink noise and babble at 20 and 10 dB, a quiet line, a clipped one, and
-a filler before the answer), with the lists each recording is heard against.
+numbers, letters and short sentences by every British and American voice of espeak-ng,
+many of its variant voices and every flite voice, in the conditions a classroom gives (an
+adult voice, a child-like one, pink noise and babble at 20 and 10 dB, a quiet line, a
+clipped one, and a filler before the answer), with the lists each recording is heard
+against.
 
-    make_corpus.py OUT [--jobs N] [--limit N]
+    make_corpus.py OUT [--jobs N] [--limit N] [--rate HZ] [--held-every N]
 
 Everything is derived from the item, the voice and the speed: the same tools give the
 same corpus, byte for byte. Items are split by text into a tuning half and a held-out
-half. OUT receives wav/*.wav (11,025 Hz, 16-bit mono, half a second of line before the
+half, and voices likewise: the held-out voices (whole families among them) never speak in
+the tuning half, so the held-out half measures words and voices the kit was never tuned
+on. A few variants are in neither half: they are for judging by hand (tools/recognize). OUT receives wav/*.wav (11,025 Hz, 16-bit mono, half a second of line before the
 speech and a second after), manifest.tsv (one recording a line) and order.tsv (pairs of
-a clean word and the same word with one phone replaced).
+a clean word and the same word with one phone replaced). --rate makes the same
+recordings at another rate (16,000 Hz: the band the acoustic model learnt from);
+--held-every N makes only every Nth recording of the held-out half, the ones
+bench_speechkit_corpus --every N measures there.
 """
 import argparse
 import array
@@ -30,21 +36,43 @@ LEAD_S = 0.6
 TAIL_S = 1.0
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Voices: (synthesizer, voice, accent).
+# Voices: (synthesizer, voice, accent, family, half). Each voice says an item at one of the
+# three speeds (chosen per item and voice) to keep the corpus small. Held-out voices:
+# the Klatt family of espeak-ng, the kal family of flite and single variants of each sex.
+# A variant is asked for on "en" (British) or "en-us": espeak-ng 1.51 drops it on "en-gb".
 VOICES = [
-    ("espeak", "en-gb", "gb"),
-    ("espeak", "en-gb-scotland", "gb"),
-    ("espeak", "en-gb-x-gbclan", "gb"),
-    ("espeak", "en-gb-x-gbcwmd", "gb"),
-    ("espeak", "en-gb-x-rp", "gb"),
-    ("espeak", "en-us", "us"),
-    ("espeak", "en-us-nyc", "us"),
-    ("flite", "awb", "gb"),
-    ("flite", "kal", "us"),
-    ("flite", "kal16", "us"),
-    ("flite", "rms", "us"),
-    ("flite", "slt", "us"),
+    ("espeak", "en-gb", "gb", "espeak", "tune"),
+    ("espeak", "en-gb-scotland", "gb", "espeak", "held"),
+    ("espeak", "en-gb-x-gbclan", "gb", "espeak", "tune"),
+    ("espeak", "en-gb-x-gbcwmd", "gb", "espeak", "tune"),
+    ("espeak", "en-gb-x-rp", "gb", "espeak", "tune"),
+    ("espeak", "en-us", "us", "espeak", "tune"),
+    ("espeak", "en-us-nyc", "us", "espeak", "tune"),
+    ("flite", "awb", "gb", "awb", "tune"),
+    ("flite", "kal", "us", "kal", "held"),
+    ("flite", "kal16", "us", "kal", "held"),
+    ("flite", "rms", "us", "rms", "tune"),
+    ("flite", "slt", "us", "slt", "tune"),
+    # flite's awb_time tells the time of day only: it cannot say a word.
 ]
+VARIANTS = [
+    # (variant, accent, family, half)
+    ("f1", "gb", "female", "tune"), ("f2", "us", "female", "tune"), ("f3", "gb", "female", "tune"),
+    ("f5", "us", "female", "tune"), ("Andrea", "gb", "female", "tune"), ("Annie", "us", "female", "tune"),
+    ("steph", "gb", "female", "tune"), ("linda", "us", "female", "tune"), ("aunty", "gb", "female", "tune"),
+    ("m1", "us", "male", "tune"), ("m2", "gb", "male", "tune"), ("m4", "us", "male", "tune"),
+    ("m6", "gb", "male", "tune"), ("m7", "us", "male", "tune"), ("david", "gb", "male", "tune"),
+    ("max", "us", "male", "tune"), ("paul", "gb", "male", "tune"), ("Alex", "us", "male", "tune"),
+    ("robert", "gb", "male", "tune"), ("john", "us", "male", "tune"),
+    ("f4", "gb", "female", "held"), ("belinda", "us", "female", "held"), ("steph2", "gb", "female", "held"),
+    ("anika", "us", "female", "held"), ("m3", "gb", "male", "held"), ("m5", "us", "male", "held"),
+    ("Andy", "gb", "male", "held"), ("edward", "us", "male", "held"),
+    ("klatt", "gb", "klatt", "held"), ("klatt2", "us", "klatt", "held"), ("klatt3", "gb", "klatt", "held"),
+    ("klatt4", "us", "klatt", "held"),
+]
+VOICES += [("espeak", ("en+" if accent == "gb" else "en-us+") + v, accent, family, half)
+           for v, accent, family, half in VARIANTS]
+# Alicia, Lee, Zac, steph3, m8 and klatt5 say nothing here: they are for judging by hand.
 SPEEDS = ["slow", "normal", "fast"]
 ESPEAK_WPM = {"slow": 130, "normal": 165, "fast": 210}
 FLITE_STRETCH = {"slow": 1.25, "normal": 1.0, "fast": 0.8}
@@ -274,6 +302,11 @@ def set_babble(sources):
     BABBLE[:] = sources
 
 
+def set_rate(rate):
+    global RATE
+    RATE = rate
+
+
 def make_recording(job):
     (rid, kind, text, synth, voice, accent, speed, condition, out_dir) = job
     sources = BABBLE
@@ -348,7 +381,10 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--limit", type=int, default=0, help="first N items only (trials)")
+    parser.add_argument("--rate", type=int, default=RATE)
+    parser.add_argument("--held-every", type=int, default=0)
     args = parser.parse_args()
+    set_rate(args.rate)
     os.makedirs(os.path.join(args.out, "wav"), exist_ok=True)
 
     items, pairs = read_items()
@@ -364,7 +400,7 @@ def main():
                     "who wants another cup of tea", "we went to the park on sunday"]
     sources = []
     with tempfile.TemporaryDirectory(prefix="corpus-") as work:
-        for i, (synth, voice, accent) in enumerate(VOICES):
+        for i, (synth, voice, accent, _, _) in enumerate(VOICES):
             s = synthesize(synth, voice, "normal", babble_texts[i % len(babble_texts)], False,
                            work, "b%d" % i)
             lvl = speech_rms(s) or 1.0
@@ -373,13 +409,18 @@ def main():
     jobs, rows = [], []
     for kind, text in items:
         right, wrong, wrong_one = lists_for(text, kind, items, neighbours)
-        for synth, voice, accent in VOICES:
-            for speed in SPEEDS:
+        for synth, voice, accent, family, voice_half in VOICES:
+            for speed in [SPEEDS[digest("speed", text, voice) % len(SPEEDS)]]:
                 condition = CONDITIONS[digest("condition", text, voice, speed) % len(CONDITIONS)]
                 rid = "%08x" % (digest("id", text, voice, speed) % (1 << 32))
                 jobs.append((rid, kind, text, synth, voice, accent, speed, condition, args.out))
-                rows.append([rid, half_of(text), kind, text, accent, synth, voice, speed,
-                             condition, "|".join(right), "|".join(wrong), wrong_one])
+                rows.append([rid, half_of(text), voice_half, family, kind, text, accent, synth,
+                             voice, speed, condition, "|".join(right), "|".join(wrong),
+                             wrong_one])
+    if args.held_every:
+        held = [i for i, r in enumerate(rows) if not (r[1] == "tune" and r[2] == "tune")]
+        keep = held[::args.held_every]
+        jobs, rows = [jobs[i] for i in keep], [rows[i] for i in keep]
     extras = {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, min(args.jobs, 6)),
                                                 initializer=set_babble,
@@ -390,17 +431,17 @@ def main():
                 print("%d of %d recordings" % (done, len(jobs)), file=sys.stderr)
 
         order_jobs = []
-        espeak_voices = [v for v in VOICES if v[0] == "espeak"]
+        espeak_voices = [v for v in VOICES if v[0] == "espeak" and "+" not in v[1]]
         for kind, text in items:
-            if kind != "word":
+            if kind != "word" or args.held_every:
                 continue
-            synth, voice, accent = espeak_voices[digest("order", text) % len(espeak_voices)]
+            synth, voice, accent, _, _ = espeak_voices[digest("order", text) % len(espeak_voices)]
             order_jobs.append(("o%08x" % (digest("order-id", text) % (1 << 32)), text, voice,
                                accent, args.out))
         order_rows = [r for r in pool.map(make_order_pair, order_jobs, chunksize=8) if r]
 
     with open(os.path.join(args.out, "manifest.tsv.tmp"), "w", encoding="utf-8") as f:
-        f.write("id\thalf\tkind\ttext\taccent\tsynth\tvoice\tspeed\tcondition\tright\twrong"
+        f.write("id\thalf\tvoice_half\tfamily\tkind\ttext\taccent\tsynth\tvoice\tspeed\tcondition\tright\twrong"
                 "\twrong_one\tnote\n")
         for r in rows:
             f.write("\t".join(r + [extras.get(r[0]) or ""]) + "\n")
