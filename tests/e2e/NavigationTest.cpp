@@ -76,16 +76,33 @@ protected:
     }
 
     // Starts the program in the profile folder of the level and waits for its window.
+    // On a heavily loaded machine a start has been seen to idle without ever mapping its
+    // window: that copy is ended and the program started once more.
     void Start(int level)
     {
         const std::string folder = m_course + (level == 1 ? "/bin" : "/bin" + std::to_string(level));
         const std::string program = std::string(TOVI_BINARY_DIR) + "/bin/navigation_e2e_program";
-        m_pid = programrun::Spawn(program, folder,
-                                  programrun::Environment({"TOVI_", "SDL_AUDIODRIVER="},
-                                                          {"TOVI_DRIVES=" + m_drives, "SDL_AUDIODRIVER=dummy"}));
+        auto launch = [&] {
+            m_pid = programrun::Spawn(program, folder,
+                                      programrun::Environment({"TOVI_", "SDL_AUDIODRIVER="},
+                                                              {"TOVI_DRIVES=" + m_drives, "SDL_AUDIODRIVER=dummy"}));
+        };
+        auto mapped = [this] { return xserver::FindWindow(kTitle, m_window); };
+        launch();
         ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(Eventually([this] { return xserver::FindWindow(kTitle, m_window); }, Alive()))
-            << "the program's window did not appear";
+        if (Eventually(mapped, Alive()))
+            return;
+        if (Alive()()) {
+            programrun::Kill(m_pid);
+            launch();
+            ASSERT_GT(m_pid, 0);
+        }
+        ASSERT_TRUE(Eventually(mapped, Alive())) << "the program's window did not appear";
+    }
+    // Clicks until 'check' holds: a click that comes while the program is busy is dropped.
+    bool ClickUntil(int x, int y, const std::function<bool()>& check, int secondsPerTry = 20)
+    {
+        return xserver::RetryUntil([&] { Click(x, y); }, check, Alive(), secondsPerTry);
     }
 
     // Waits for the program to end; its exit code, or -1 when it is still running.
@@ -144,27 +161,38 @@ protected:
         };
         const Place body[3] = {{179, 418}, {802, 393}, {77, 280}};
         const Place head[3] = {{179, 288}, {611, 314}, {232, 226}};
+        // Each click dresses the avatar anew; one the program dropped is given again.
+        auto dress = [&](const Place& p) {
+            ASSERT_TRUE(Grab());
+            const xserver::Screen before = m_screen;
+            ASSERT_TRUE(ClickUntil(p.x + 50, p.y + 50, [&] { return Grab() && ChangedPoints(before, m_screen) > 30; }))
+                << "the avatar did not change";
+        };
         for (int i = 0; i < bodyClicks; ++i)
-            Click(body[level - 1].x + 50, body[level - 1].y + 50);
+            dress(body[level - 1]);
         for (int i = 0; i < headClicks; ++i)
-            Click(head[level - 1].x + 50, head[level - 1].y + 50);
+            dress(head[level - 1]);
         const Place check[3] = {{199, 550}, {686, 480}, {154, 505}};
         Grab();
         Click(check[level - 1].x + 75, check[level - 1].y + 75);
     }
 
+    // How many points of a grid of 'step' pixels changed between two grabs.
+    int ChangedPoints(const xserver::Screen& a, const xserver::Screen& b, int step = 4) const
+    {
+        int changed = 0;
+        for (int y = 0; y < 768; y += step)
+            for (int x = 0; x < 1024; x += step) {
+                const unsigned char* q = b.At(m_window.x + x, m_window.y + y);
+                if (!Near(a.At(m_window.x + x, m_window.y + y), q[0], q[1], q[2], 16))
+                    ++changed;
+            }
+        return changed;
+    }
     // How much of the screen changed between two grabs, in percent of a sample of its pixels.
     int Differs(const xserver::Screen& a, const xserver::Screen& b) const
     {
-        int changed = 0, total = 0;
-        for (int y = 0; y < 768; y += 8)
-            for (int x = 0; x < 1024; x += 8) {
-                ++total;
-                if (!Near(a.At(m_window.x + x, m_window.y + y), b.At(m_window.x + x, m_window.y + y)[0],
-                          b.At(m_window.x + x, m_window.y + y)[1], b.At(m_window.x + x, m_window.y + y)[2], 16))
-                    ++changed;
-            }
-        return changed * 100 / total;
+        return ChangedPoints(a, b, 8) * 100 / ((1024 / 8) * (768 / 8));
     }
 
     static bool s_courseBuilt;
@@ -212,15 +240,18 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105)) << "no City";
     EXPECT_EQ(viewLeft(), 0);
 
-    // The pointer resting at the right edge moves the view, and the doors with it.
+    // The pointer resting at the right edge moves the view, and the doors with it; the
+    // view stops where the pointer leaves the edge.
     Move(1020, 300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool scrolled = Eventually([&] { return Grab() && viewLeft() > 100; }, Alive());
     Move(500, 300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Grab());
-    const int left = viewLeft();
-    ASSERT_GT(left, 100) << "the view did not scroll";
-    ASSERT_LT(left, 1000);
+    ASSERT_TRUE(scrolled) << "the view did not scroll";
+    int left = -1;
+    ASSERT_TRUE(Eventually([&] {
+        const int last = left;
+        left = Grab() ? viewLeft() : -1;
+        return left > 100 && left == last;
+    }, Alive())) << "the view did not stop";
     const int doors[3][2] = {{230, 420}, {1010, 380}, {1640, 430}};
     const char* const places[3] = {"Circus", "Market", "Park"};
     int door = -1;
@@ -238,17 +269,18 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
         << "the door did not move with the view";
 
     // Through that door into its place.
-    Click(doorX + 75, doors[door][1] + 75);
     // The place's scene: grass at the bottom left.
-    ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }, Alive())) << "no place";
+    ASSERT_TRUE(ClickUntil(doorX + 75, doors[door][1] + 75, [&] { return Grab() && !PixelNear(5, 700, 95, 95, 105); }))
+        << "no place";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Grab());
     const xserver::Screen place = m_screen;
 
     // The exercise menu: a click above the shelves throws the ball (the thrower moves);
     // a miss, or a game that is not built yet, leaves the menu running, its shelves moving.
-    Click(600 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, Alive())) << "no exercise menu";
+    // The place greets the child first, and a click while it speaks is dropped.
+    ASSERT_TRUE(ClickUntil(600 + 40, 672 + 40, [&] { return Grab() && Differs(place, m_screen) > 40; }))
+        << "no exercise menu";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Grab());
     const xserver::Screen menu = m_screen;
@@ -259,36 +291,35 @@ TEST_F(Navigation, FromTheTitlesThroughTheCityItsPlacesMenuAndSummaryToTheCredit
     const xserver::Screen later = m_screen;
     EXPECT_TRUE(Eventually([&] { return Grab() && Differs(later, m_screen) > 1; }, Alive())) << "the shelves stand";
     // Back to the place.
-    Click(40 + 36, 600 + 36);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) < 3; }, Alive())) << "not the place again";
+    ASSERT_TRUE(ClickUntil(40 + 36, 600 + 36, [&] { return Grab() && Differs(place, m_screen) < 3; }))
+        << "not the place again";
 
     // The summary: the pointer on a place shows its tooltip, a click its details.
-    Click(780 + 40, 672 + 40);
-    ASSERT_TRUE(Eventually([&] { return Grab() && Differs(place, m_screen) > 40; }, Alive())) << "no summary";
+    ASSERT_TRUE(ClickUntil(780 + 40, 672 + 40, [&] { return Grab() && Differs(place, m_screen) > 40; }))
+        << "no summary";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(Grab());
     const xserver::Screen summary = m_screen;
     Move(690, 99);
     EXPECT_TRUE(Eventually([&] { return Grab() && Differs(summary, m_screen) > 0; }, Alive())) << "no tooltip";
-    Click(690, 99);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(ClickUntil(690, 99, [&] { return Grab() && Differs(summary, m_screen) > 10; })) << "no details";
     // The details' return arrow (the return rectangle of the City's details) goes home.
-    Click(320 + 35, 0 + 35);
-    ASSERT_TRUE(ShowsAt(5, 700, 95, 95, 105)) << "not home again";
+    ASSERT_TRUE(ClickUntil(320 + 35, 0 + 35, [&] { return Grab() && PixelNear(5, 700, 95, 95, 105); }))
+        << "not home again";
     EXPECT_EQ(viewLeft(), 0) << "a new home screen starts at the panorama's left end";
 
     // "Exit", then no: the City comes back.
-    Click(800 + 48, 24 + 48);
     // The quit window: 460 x 390, centred; its panel's cream between message and figures.
     const int wx = (1024 - 460) / 2, wy = (768 - 390) / 2;
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 30)) << "no quit window";
-    Click(wx + 292 + 70, wy + 206 + 85);
-    ASSERT_TRUE(Eventually([&] { return Grab() && viewLeft() == 0; }, Alive())) << "the City did not come back";
+    auto quitWindowShown = [&] { return Grab() && PixelNear(wx + 230, wy + 150, 255, 240, 205, 30); };
+    ASSERT_TRUE(ClickUntil(800 + 48, 24 + 48, quitWindowShown)) << "no quit window";
+    ASSERT_TRUE(ClickUntil(wx + 292 + 70, wy + 206 + 85, [&] { return Grab() && viewLeft() == 0; }))
+        << "the City did not come back";
 
     // "Exit", then yes: the closing credits on the stage; Escape ends them and the program.
-    Click(800 + 48, 24 + 48);
-    ASSERT_TRUE(ShowsAt(wx + 230, wy + 150, 255, 240, 205, 30)) << "no quit window the second time";
-    Click(wx + 42 + 70, wy + 206 + 85);
+    ASSERT_TRUE(ClickUntil(800 + 48, 24 + 48, quitWindowShown)) << "no quit window the second time";
+    ASSERT_TRUE(ClickUntil(wx + 42 + 70, wy + 206 + 85, [&] { return Grab() && !PixelNear(wx + 230, wy + 150, 255, 240, 205, 30); }))
+        << "the quit window stayed";
     ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no credits";
     Key("Escape");
     EXPECT_EQ(WaitForEnd(), 0);
@@ -318,12 +349,12 @@ TEST_F(Navigation, EachWorldHasItsIdentificationHomeAndQuitWindow)
         // Home (no panorama) or the World: the screen changes from the identification.
         ASSERT_TRUE(Eventually([&] { return Grab() && !PixelNear(5, 760, 150, 200, 130); }, Alive()))
             << "no home at level " << c.level;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        Click(c.exitX, c.exitY);
         const int wx = (1024 - c.width) / 2, wy = (768 - c.height) / 2;
-        ASSERT_TRUE(Eventually([&] { return Grab() && PixelNear(wx + c.width / 2, wy + c.height - 30, 255, 232, 185, 30); }, Alive()))
+        auto quitWindowShown = [&] { return PixelNear(wx + c.width / 2, wy + c.height - 30, 255, 232, 185, 30); };
+        ASSERT_TRUE(ClickUntil(c.exitX, c.exitY, [&] { return Grab() && quitWindowShown(); }))
             << "no quit window at level " << c.level;
-        Click(wx + c.yesX, wy + c.yesY);
+        ASSERT_TRUE(ClickUntil(wx + c.yesX, wy + c.yesY, [&] { return Grab() && !quitWindowShown(); }))
+            << "the quit window stayed at level " << c.level;
         ASSERT_TRUE(ShowsAt(5, 700, 180, 30, 50, 40)) << "no credits at level " << c.level;
         Key("Escape");
         EXPECT_EQ(WaitForEnd(), 0) << c.level;

@@ -329,19 +329,9 @@ protected:
         return Eventually([&] { return ShowsRowNow(row, y); }, Alive());
     }
 
-    // Does 'act', then waits a while for 'check'; does it again while that is not so, up to
-    // the shared wait. A key or click that comes while the program is busy is dropped.
     bool RetryUntil(const std::function<void()>& act, const std::function<bool()>& check, int secondsPerTry = 10)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(testsupport::kWaitSeconds);
-        do {
-            act();
-            if (Eventually(check, secondsPerTry))
-                return true;
-            if (!Alive()())
-                return check();
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
+        return xserver::RetryUntil(act, check, Alive(), secondsPerTry);
     }
 
     // Rows of the name field (design 400 x 72 at its level's place) that hold dark ink.

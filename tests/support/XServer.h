@@ -126,4 +126,21 @@ bool Eventually(Check check, const std::function<bool()>& alive)
     return false;
 }
 
+// Does 'act', then waits a while for 'check'; does it again while that is not so, up to
+// the shared wait. A key or click that comes while the program is busy is dropped. Ends at
+// once, after one last look, when 'alive' says the program has died.
+inline bool RetryUntil(const std::function<void()>& act, const std::function<bool()>& check,
+                       const std::function<bool()>& alive, int secondsPerTry = 10)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(testsupport::kWaitSeconds);
+    do {
+        act();
+        if (Eventually(check, secondsPerTry))
+            return true;
+        if (!alive())
+            return check();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 }  // namespace xserver
