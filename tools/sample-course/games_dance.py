@@ -29,7 +29,7 @@ MOVES = [
     ("myb_Dance", "Dance", "Dance", "\U0001F483"), ("myb_Jump", "Jump", "Jump", "\U0001F998"),
     ("myb_Run", "Run", "Run", "\U0001F3C3"), ("myb_Walk", "Walk", "Move", "\U0001F6B6"),
     ("myb_Hop", "Hop", "Jump", "\U0001F407"), ("myb_Clap", "Clap", "Clap", "\U0001F44F"),
-    ("myb_Pull", "Pull", "Pull", "\U0001FA62"), ("myb_Push", "Push", "Push", "\U0001F6D2"),
+    ("myb_Pull", "Pull", "Pull", "\U0001F9F2"), ("myb_Push", "Push", "Push", "\U0001F6D2"),
     ("myb_Sit_down", "Sit down", "Sit", "\U0001FA91"), ("myb_Stand_up", "Stand up", "Up", "\U0001F9CD"),
     ("myb_Fly", "Fly", "Fly", "\U0001F54A"),
     ("wai_Jump_over_the_box", "Jump over the box", "JumpOver", "\u2934"),

@@ -133,8 +133,9 @@ def emoji(char, box):
     im = Image.new("RGBA", (EMOJI_SIZE * 2, EMOJI_SIZE * 2), (0, 0, 0, 0))
     ImageDraw.Draw(im).text((EMOJI_SIZE // 4, EMOJI_SIZE // 4), char, font=font, embedded_color=True)
     bbox = im.getbbox()
-    if bbox:
-        im = im.crop(bbox)
+    if not bbox:
+        raise ValueError("the emoji font has no picture for U+%04X" % ord(char[0]))
+    im = im.crop(bbox)
     w, h = box
     factor = min(w / im.width, h / im.height)
     size = (max(1, int(round(im.width * factor))), max(1, int(round(im.height * factor))))

@@ -211,6 +211,9 @@ COLOURS = {1: ((255, 200, 230), (220, 90, 160)), 2: ((190, 220, 255), (70, 120, 
            3: ((190, 240, 180), (60, 150, 70))}
 FRAMES = {1: (428, 32, 995, 490), 2: (278, 10, 849, 470), 3: (229, 59, 794, 516)}
 LYRICS = {1: (432, 545, 999, 650), 2: (282, 489, 844, 589), 3: (229, 568, 793, 670)}
+# The studio's backward and forward buttons lie one above the other at the band's left end,
+# 48 design units apart (42 in the City): smaller than the others so that both fit the band.
+STEP_BUTTON = {1: 46, 2: 40, 3: 46}
 
 
 def background(level, studio=False):
@@ -239,7 +242,8 @@ def pictures(tree, level, places):
         paint.save_rgb(background(level), image("Bgr"))
     for name, symbol, states in BUTTONS:
         states = 3 if level == 3 and name in ("BtnStudioPlay", "BtnStudioRecord", "BtnStudioStop") else states
-        paint.save_rgba(course.button_sheet((84, 84), top, bottom, symbol, states), image(name))
+        size = STEP_BUTTON[level] if name in ("BtnStudioBackward", "BtnStudioForward") else 84
+        paint.save_rgba(course.button_sheet((size, size), top, bottom, symbol, states), image(name))
     paint.save_rgba(course.button_sheet((72, 72), top, bottom, "\u21A9", 3), image("BtnBack"))
     l, t, r, b = FRAMES[level]
     for place in places:
