@@ -137,14 +137,18 @@ BOOL CSetupApp::WriteUninstallLog()
         ClearUninstallerListsAfterFailure(path);
         return FALSE;
     }
+    // The uninstaller deletes only inside the installation folder: an entry that leaves it
+    // is dropped.
     CStringArray entries;
     SplitList(m_deletePaths, entries);
     for (int i = 0; i < entries.GetSize(); ++i)
-        m_installLog.AddDeleteFolder(m_installFolder + entries[i]);
+        if (StaysBelow(entries[i]))
+            m_installLog.AddDeleteFolder(m_installFolder + entries[i]);
     entries.RemoveAll();
     SplitList(m_deleteFiles, entries);
     for (int i = 0; i < entries.GetSize(); ++i)
-        m_installLog.AddDeleteFile(m_installFolder + entries[i]);
+        if (StaysBelow(entries[i]))
+            m_installLog.AddDeleteFile(m_installFolder + entries[i]);
     entries.RemoveAll();
     SplitList(m_keepPaths, entries);
     for (int i = 0; i < entries.GetSize(); ++i)

@@ -271,8 +271,9 @@ TEST_F(SetupOutputsTest, AnEarlierMenuEntryComesBack)
 TEST_F(SetupOutputsTest, TheUninstallLogListsWhatToDeleteAndKeep)
 {
     Copy();
-    m_app.m_deletePaths = "Records;Temp,Save";
-    m_app.m_deleteFiles = "bin\\*.log||;:bin\\*.tmp\t";
+    // Entries that leave the installation folder are dropped.
+    m_app.m_deletePaths = "Records;..\\Shared;Temp,\\Windows,Save;Temp\\..\\..";
+    m_app.m_deleteFiles = "bin\\*.log||;:bin\\*.tmp\t;..\\*.ini";
     m_app.m_keepPaths = "$TARGETDIR$Records";
     m_app.m_keepFiles = "*.sav";
     ASSERT_TRUE(m_app.WriteUninstallLog());
