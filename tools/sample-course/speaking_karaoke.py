@@ -213,7 +213,7 @@ FRAMES = {1: (428, 32, 995, 490), 2: (278, 10, 849, 470), 3: (229, 59, 794, 516)
 LYRICS = {1: (432, 545, 999, 650), 2: (282, 489, 844, 589), 3: (229, 568, 793, 670)}
 # The studio's backward and forward buttons lie one above the other at the band's left end,
 # 48 design units apart (42 in the City): smaller than the others so that both fit the band.
-STEP_BUTTON = {1: 46, 2: 40, 3: 46}
+STEP_BUTTON = {1: 46, 2: 38, 3: 42}
 
 
 def background(level, studio=False):
