@@ -513,22 +513,22 @@ void CCursor::SetCountdownLength(int steps)
 
 void CCursor::ShowCountdown(int remaining)
 {
-    const int last = S().countdownLength - 1;
-    int step;
+    const long long last = (long long)S().countdownLength - 1;
+    long long step;
     if (last <= 0) {
         // A countdown of one step has nothing between its start and its end.
         step = remaining > 0 ? 0 : 10;
     } else {
         // 10 x (1 - remaining / last) in exact arithmetic: a count that lands on a step
         // shows that step, whatever the rounding of a floating-point quotient.
-        step = int(10LL * (last - remaining) / last);
+        step = 10LL * (last - remaining) / last;
     }
     // A count outside the countdown stays on the fuse's pictures.
     if (step < 0)
         step = 0;
     if (step > 10)
         step = 10;
-    SetImageCursor(4 + step);
+    SetImageCursor(4 + int(step));
 }
 
 void CCursor::Explode()

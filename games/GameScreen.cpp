@@ -183,11 +183,17 @@ void CGameScreen::StartCountdown()
     StartGameTimer(1000);
 }
 
+void CGameScreen::CountOneSecond()
+{
+    if (m_nTimeLeft > m_nTimeUpAt)
+        --m_nTimeLeft;
+}
+
 void CGameScreen::OnGameTimer()
 {
     if (m_bBusy)
         return;
-    --m_nTimeLeft;
+    CountOneSecond();
     CCursor::ShowCountdown(m_nTimeLeft);
     if (m_nTimeLeft > m_nTimeUpAt)
         return;

@@ -87,6 +87,9 @@ protected:
     void ArmCountdown();
     // The countdown cursor and the one-second timer, from the time left, when timed.
     void StartCountdown();
+    // One second off the time left, unless the time is already up: a description's game
+    // time can be anything down to the smallest number.
+    void CountOneSecond();
 
     // The time-up: by default BeginTimeUp, Pause, a reproach, the game's own ending,
     // EndTimeUp. Games whose order differs override it and use the two halves.

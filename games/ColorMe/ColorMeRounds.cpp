@@ -352,7 +352,7 @@ void CColorMe::OnGameTimer()
 {
     if (m_bBusy)
         return;
-    --m_nTimeLeft;
+    CountOneSecond();
     if (m_nWorld == 2) {
         CImageMenu* menu = GetImageMenu();
         if (m_pTimerImage && !(menu && menu->IsOpen())) {

@@ -138,7 +138,7 @@ void CSpotTheDifferences::OnGameTimer()
 {
     if (m_bBusy)
         return;
-    --m_nTimeLeft;
+    CountOneSecond();
     if (IsDark()) {
         if (m_spotPicture.GetWidth() > 20 && m_spotPicture.GetHeight() > 20) {
             // The light shrinks with the time left, to 20 x 20 at the least.

@@ -4,6 +4,7 @@
 #include "display/Cursor.h"
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -489,6 +490,20 @@ TEST_F(CursorTest, TheCountdownBurnsTheFuseDown)
     CCursor::SetCountdownLength(1);
     CCursor::ShowCountdown(0);
     EXPECT_EQ(Screen(200 + 1, 200 + 27 + 1), LayerColour(3, 0));
+    // Lengths and counts at the ends of the numbers: the start, or the end.
+    const struct {
+        int length;
+        int remaining;
+        bool end;
+    } extremes[] = {{INT_MAX, INT_MAX, false}, {INT_MAX, INT_MIN, true}, {INT_MIN, INT_MIN, true}, {INT_MIN, 1, false}};
+    for (const auto& c : extremes) {
+        CCursor::SetCountdownLength(c.length);
+        CCursor::ShowCountdown(c.remaining);
+        if (c.end)
+            EXPECT_EQ(Screen(200 + 1, 200 + 27 + 1), LayerColour(3, 0)) << c.length << " " << c.remaining;
+        else
+            EXPECT_EQ(Screen(200 + 5 + 1, 200 + 1), LayerColour(2, 0)) << c.length << " " << c.remaining;
+    }
     // Back to the avatar: the bomb pictures go.
     CCursor::SetImageCursor(0);
     EXPECT_EQ(Screen(201, 201), kBody);

@@ -148,6 +148,8 @@ TEST_F(GameFrame, TheCountdownEndsTheGameOnTheTickAfterTheOneThatShowedItsEnd)
         {"GameTime=0", 7, -1, 0, 1},  {"GameTime=1", 7, -1, 0, 2},   {"GameTime=60", 7, -1, 0, 61},
         {"", 7, -1, 0, 2},            {"GameTime=60", 7, -1, 5, 66}, {"GameTime=10", 7, 0, 0, 10},
         {"GameTime=60", 6, -1, 0, 0}, {"GameTime=5", 2, -1, 0, 0},
+        // A time already up ends on the first tick, however far below the end it lies.
+        {"GameTime=-5", 7, 0, 0, 1},  {"GameTime=-2147483648", 7, -1, 0, 1},
     };
     g_currentPlace = 1;
     for (const Case& c : cases) {

@@ -324,7 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int revealed = 0;
         if (game->IsTimed()) {
             game->OnGameTimer();
-            const long long left = (long long)gameTime - 1;
+            // A second off, unless the time was up from the start.
+            const int left = gameTime > 0 ? gameTime - 1 : gameTime;
             Check(game->GetTimeLeft() == left);
             // The memory game's time is up when nothing is left.
             if (left <= 0) {
