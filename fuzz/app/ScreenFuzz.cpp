@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/MainWnd.h"
 #include "app/Screen.h"
 #include "app/ScreenWait.h"
 #include "app/services/Globals.h"
 #include "content/CurrentPlace.h"
+#include "fuzz/FuzzScreen.h"
 #include "display/DirectDraw.h"
 #include "display/ImageButton.h"
 #include "display/Medium.h"
@@ -24,25 +24,11 @@
 
 namespace {
 
+using fuzzscreen::StartHeadlessScreen;
+using fuzzscreen::WritePicture;
+
 const int kWidth = 256;
 const int kHeight = 192;
-
-void WritePicture(const std::string& path, int width, int height, DWORD pixel)
-{
-    std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
-    ImgBitmap picture(width, height, 32, FALSE);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            *reinterpret_cast<DWORD*>(picture.GetBody()->Row(y) + 4 * x) = pixel;
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
-        std::abort();
-    FileOutputStream stream(&file);
-    ImgFileInfo info;
-    info.png.depth = 32;
-    PngEncoder().Write(&picture, &stream, &info);
-    file.Close();
-}
 
 // Zones 1 to 4 in the four quarters of the screen, none in the middle band.
 void WriteZones(const std::string& path)
@@ -63,39 +49,11 @@ void WriteZones(const std::string& path)
 }
 
 struct Setup {
-    CMainWnd* main = nullptr;
-    CDirectDraw* display = nullptr;
     std::string root;
 
     Setup()
     {
-        DESKTOPSETTINGS settings{kWidth, kHeight, 0, 0, FALSE, TRUE, nullptr};
-        if (!DesktopInit(&settings))
-            std::abort();
-        main = new CMainWnd(kWidth, kHeight);
-        display = new CDirectDraw;
-        int w = 0, h = 0, depth = 0;
-        if (!CDirectDraw::Connect(main->GetSafeHwnd(), &w, &h, &depth))
-            std::abort();
-        CDirectDraw::CreateBackBuffer();
-        CMedium::SetScreenSize(w, h);
-        char folder[] = "/tmp/fuzz-screen-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        root = folder;
-        // The folder goes with the process.
-        static std::string s_folder;
-        s_folder = root;
-        std::atexit([] { std::system(("rm -rf '" + s_folder + "'").c_str()); });
-        // One root for all three: every kind's folder lies under it.
-        CMedium::SetHardDiskPath(root.c_str());
-        CMedium::SetMainPath(root.c_str());
-        CMedium::SetLessonPath(root.c_str());
-        SetCurrentWorld(1);
-        CImageButton::SetCommandID(1965);
-        // No sounds, and the word card's pause costs no time.
-        MuteSounds();
-        SetScreenSleep([](DWORD) {});
+        root = StartHeadlessScreen(kWidth, kHeight, "fuzz-screen");
         // What the course's own description files name.
         WritePicture(root + "/Common/_Image/Signalization.png", 120, 26, 0xFFFFC080);
         for (const char* name : {"Help", "Level1", "Level2", "Level3"})

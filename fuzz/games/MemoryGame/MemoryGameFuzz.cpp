@@ -18,31 +18,24 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
-#include "app/MainWnd.h"
+#include "fuzz/FuzzScreen.h"
 #include "app/ScreenTable.h"
-#include "app/ScreenWait.h"
 #include "app/services/Globals.h"
 #include "app/services/IniReader.h"
 #include "content/CurrentPlace.h"
 #include "content/History.h"
 #include "content/Vocabulary.h"
 #include "display/Cursor.h"
-#include "display/DirectDraw.h"
 #include "display/ImageButton.h"
-#include "display/Medium.h"
 #include "games/MemoryGame/MemoryGame.h"
-#include "img/Bitmap.h"
-#include "img/Png.h"
-#include "img/Stream.h"
-#include "media/SoundChannels.h"
-#include "platform/mfc/File.h"
-#include "platform/ui/Desktop.h"
 #include "platform/win/Path.h"
 #include "screens/Jauge.h"
 
 namespace {
 
 using fuzzinput::Check;
+using fuzzscreen::StartHeadlessScreen;
+using fuzzscreen::WritePicture;
 
 const int kWidth = 256;
 const int kHeight = 192;
@@ -64,22 +57,6 @@ protected:
     void ShowTimeUpBang() override {}
 };
 
-void WritePicture(const std::string& path, int width, int height, DWORD pixel)
-{
-    std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
-    ImgBitmap picture(width, height, 32, FALSE);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            *reinterpret_cast<DWORD*>(picture.GetBody()->Row(y) + 4 * x) = pixel;
-    CFile file;
-    Check(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite) != FALSE);
-    FileOutputStream stream(&file);
-    ImgFileInfo info;
-    info.png.depth = 32;
-    PngEncoder().Write(&picture, &stream, &info);
-    file.Close();
-}
-
 void WriteText(const std::string& path, const std::string& text)
 {
     std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
@@ -90,35 +67,12 @@ void WriteText(const std::string& path, const std::string& text)
 }
 
 struct Setup {
-    CMainWnd* main = nullptr;
-    CDirectDraw* display = nullptr;
     std::string root;
     std::string description;
 
     Setup()
     {
-        DESKTOPSETTINGS settings{kWidth, kHeight, 0, 0, FALSE, TRUE, nullptr};
-        Check(DesktopInit(&settings) != FALSE);
-        main = new CMainWnd(kWidth, kHeight);
-        display = new CDirectDraw;
-        int w = 0, h = 0, depth = 0;
-        Check(CDirectDraw::Connect(main->GetSafeHwnd(), &w, &h, &depth) != FALSE);
-        CDirectDraw::CreateBackBuffer();
-        CMedium::SetScreenSize(w, h);
-        char folder[] = "/tmp/fuzz-memorygame-XXXXXX";
-        Check(mkdtemp(folder) != nullptr);
-        root = folder;
-        // The folder goes with the process.
-        static std::string s_folder;
-        s_folder = root;
-        std::atexit([] { std::system(("rm -rf '" + s_folder + "'").c_str()); });
-        CMedium::SetHardDiskPath(root.c_str());
-        CMedium::SetMainPath(root.c_str());
-        CMedium::SetLessonPath(root.c_str());
-        SetCurrentWorld(1);
-        CImageButton::SetCommandID(1965);
-        MuteSounds();
-        SetScreenSleep([](DWORD) {});
+        root = StartHeadlessScreen(kWidth, kHeight, "fuzz-memorygame");
         RegisterScreenClass("Jauge", &MakeScreenOf<CJauge>);
 
         // A transparent avatar for the drawn cursor.
